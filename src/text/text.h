@@ -1,0 +1,47 @@
+// Byte-level text routines shared by every part of gumsheet. Text is 8-bit bytes; double-byte
+// (Shift_JIS) characters are a lead byte and the byte after it, which is never tested.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A byte in 0x80..0x9F or 0xE0..0xFF begins a two-byte character.
+constexpr bool is_lead_byte(unsigned char byte) {
+  return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0;
+}
+
+// A byte above 0x20 is visible; space and every control byte are not.
+constexpr bool is_visible(unsigned char byte) { return byte > 0x20; }
+
+// White space as the C library's scanf skips it in the "C" locale.
+constexpr bool is_scan_space(unsigned char byte) {
+  return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+constexpr bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
+// Lower-cases A..Z in place, stepping over double-byte characters whole.
+void lower_sjis(std::string& text);
+
+// The outcome of a "%d" scan.
+enum class ScanResult {
+  number,     // a number was converted
+  no_number,  // a byte that cannot begin a number came first
+  end,        // the text ended (or held only white space) before a number
+};
+
+struct IntScan {
+  ScanResult result = ScanResult::end;
+  long long value = 0;  // saturated to the range of long long
+};
+
+// Reads a decimal integer as "%d" does: white space, an optional sign, digits. A sign not
+// followed by a digit is no number. Whatever follows the digits is ignored.
+IntScan scan_int(std::string_view text);
+
+// Reads a real number: white space, an optional sign, digits with an optional point (at least one
+// digit in all), an optional exponent ("e" or "E", optional sign, digits). Hexadecimal forms,
+// "inf" and "nan" are not numbers. Returns false when the text does not begin with a number.
+// Values out of range become plus or minus infinity, or zero or a subnormal, as strtod gives them.
+bool scan_real(std::string_view text, double& value);
