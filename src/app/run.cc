@@ -1,0 +1,58 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/app.h"
+#include "data/data.h"
+#include "text/error.h"
+
+namespace {
+
+using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// True when both names exist and are one file (the same name, or two names of one file).
+bool same_file(const std::string& data_file, const std::string& out_file) {
+  if (data_file == out_file) return true;
+  struct stat data_stat, out_stat;
+  if (::stat(data_file.c_str(), &data_stat) != 0 || ::stat(out_file.c_str(), &out_stat) != 0) {
+    return false;
+  }
+  return data_stat.st_dev == out_stat.st_dev && data_stat.st_ino == out_stat.st_ino;
+}
+
+void convert(TextInput& input, TextOutput& output, SheetType& sheet, const FormSettings& settings,
+             RunOptions& options, std::string_view out_name) {
+  DataReader reader(input);
+  LabelRecord label;
+  write_preamble(output, sheet, settings);
+  while (process_record(reader, output, sheet, options, label) != 0) {
+  }
+  write_trailer(output);
+  if (!output.flush()) fatal(msg::cant_write, out_name);
+}
+
+}  // namespace
+
+void run(const std::string& data_file, const std::string& out_file, SheetType& sheet,
+         const FormSettings& settings, RunOptions& options) {
+  if (data_file == standard_stream_name) {
+    TextInput input(stdin, std::string(standard_input_name));
+    TextOutput output(stdout);
+    convert(input, output, sheet, settings, options, standard_output_name);
+    return;
+  }
+  // Writing the output over the data would empty the data before it is read.
+  if (same_file(data_file, out_file)) fatal(msg::output_is_data, out_file);
+  FileHandle data(std::fopen(data_file.c_str(), "rb"), std::fclose);
+  if (!data) fatal(msg::cant_open, data_file);
+  FileHandle out(std::fopen(out_file.c_str(), "wb"), std::fclose);
+  if (!out) fatal(msg::cant_open, out_file);
+  {
+    TextInput input(data.get(), data_file);
+    TextOutput output(out.get());
+    convert(input, output, sheet, settings, options, out_file);
+  }
+  data.reset();
+  if (std::fclose(out.release()) != 0) fatal(msg::cant_write, out_file);
+}

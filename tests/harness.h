@@ -1,0 +1,53 @@
+// End-to-end harness: runs the built gumsheet binary in a scratch directory and collects what it
+// did (exit status, standard output, standard error, files left behind).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// A fresh, empty directory that is removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes `bytes` to `name` (relative to the directory), creating parent directories.
+  void write(const std::string& name, const std::string& bytes) const;
+  // The bytes of `name`, or nothing when it does not exist.
+  std::optional<std::string> read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct Result {
+  int status = -1;  // exit status; 128 + signal number when killed by a signal
+  std::string out;
+  std::string err;
+};
+
+struct Command {
+  std::vector<std::string> args;    // the arguments after argv[0]
+  std::string input;                // bytes on standard input
+  std::string argv0 = "gumsheet";   // what the program receives as its own path
+  std::filesystem::path directory;  // working directory; empty: the current one
+  std::string binary = GUMSHEET_BINARY;
+};
+
+Result run(const Command& command);
+
+// Shorthand: runs gumsheet in `dir` with `args` and `input`.
+Result run_in(const TempDir& dir, std::vector<std::string> args, std::string input = "");
+
+// The contents of a file of the source tree, e.g. "tests/fixtures/office.cfg".
+std::string source_file(const std::string& relative);
+
+}  // namespace harness
