@@ -56,7 +56,8 @@ bool TempDir::exists(const std::string& name) const {
 Result run(const Command& command) {
   TempDir scratch;
   fs::path in_path = scratch.path() / "stdin";
-  fs::path out_path = scratch.path() / "stdout";
+  fs::path out_path =
+      command.stdout_file.empty() ? scratch.path() / "stdout" : fs::path(command.stdout_file);
   fs::path err_path = scratch.path() / "stderr";
   scratch.write("stdin", command.input);
 
@@ -71,7 +72,8 @@ Result run(const Command& command) {
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     int in = ::open(in_path.c_str(), O_RDONLY);
-    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out_flags = command.stdout_file.empty() ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY;
+    int out = ::open(out_path.c_str(), out_flags, 0644);
     int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) ::_exit(126);
     ::dup2(in, 0);
@@ -89,7 +91,7 @@ Result run(const Command& command) {
   } else if (WIFSIGNALED(wait_status)) {
     result.status = 128 + WTERMSIG(wait_status);
   }
-  result.out = slurp(out_path);
+  if (command.stdout_file.empty()) result.out = slurp(out_path);
   result.err = slurp(err_path);
   return result;
 }

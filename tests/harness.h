@@ -39,6 +39,7 @@ struct Command {
   std::string input;                // bytes on standard input
   std::string argv0 = "gumsheet";   // what the program receives as its own path
   std::filesystem::path directory;  // working directory; empty: the current one
+  std::string stdout_file;          // where standard output goes; empty: collected in Result::out
   std::string binary = GUMSHEET_BINARY;
 };
 

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/app.h"
+#include "harness.h"
+
+namespace {
+
+// Runs the test body inside a scratch directory holding the given files.
+class InScratchDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+  harness::TempDir dir_;
+  std::filesystem::path previous_;
+};
+
+using NamesTest = InScratchDir;
+
+}  // namespace
+
+TEST(ProgramName, FromTheProgramsOwnPath) {
+  struct Case {
+    std::string path, name;
+  } cases[] = {
+      {"C:\\TOOLS\\STICKER.EXE", "sticker"},
+      {"A:\\PRINT.V2.EXE", "print"},
+      {"C:STICKER", "c:sticker"},  // no separator: the drive letter is part of the name
+      {"D:/bin/Labels", "labels"},
+      {"C:\\\x83\\NAME.EXE", "\x83\\name"},  // 0x5C as a second byte is no separator
+      {"C:\\\x83" "A" "B.EXE", "\x83" "Ab"},      // nor is a capital lower-cased there
+      {"C:\\\x83.X.EXE", "\x83.x"},            // a "." as a second byte does not end the name
+      {"/usr/bin/gumsheet-2", "gumsheet"},
+      {"./STICKER.EXE", "gumsheet"},
+      {"gumsheet", "gumsheet"},
+      {"", "gumsheet"},
+      {"C", "gumsheet"},
+  };
+  for (const Case& c : cases) {
+    std::string name = "old";
+    program_name(c.path, name);
+    EXPECT_EQ(name, c.name) << c.path;
+  }
+}
+
+TEST_F(NamesTest, FormFileCandidates) {
+  std::string form;
+  find_form_file("C:\\TOOLS\\STICKER.EXE", "sticker", form);
+  EXPECT_EQ(form, "C:\\TOOLS\\sticker.cfg");  // second candidate, directory keeps its case
+  form.clear();
+  find_form_file("/opt/Label Tools/gumsheet", "gumsheet", form);
+  EXPECT_EQ(form, "/opt/Label Tools/gumsheet.cfg");
+  form.clear();
+  find_form_file("gumsheet", "gumsheet", form);
+  EXPECT_EQ(form, "gumsheet.cfg");
+
+  dir_.write("sticker.cfg", "");
+  form.clear();
+  find_form_file("C:\\TOOLS\\STICKER.EXE", "sticker", form);
+  EXPECT_EQ(form, "sticker.cfg");  // first candidate: the current directory
+
+  form = "My.Form";
+  find_form_file("C:\\TOOLS\\STICKER.EXE", "sticker", form);
+  EXPECT_EQ(form, "My.Form");  // a name given with -f is used as typed
+}
+
+TEST_F(NamesTest, DataAndOutputNames) {
+  dir_.write("labels", "");
+  dir_.write(".x", "");
+  std::filesystem::create_directory(dir_.path() / "a.b");
+  struct Case {
+    std::string fname, data, out;
+  } cases[] = {
+      {"-", "-", "-"},
+      {"labels", "labels", "labels.tex"},
+      {"nofile", "nofile.dat", "nofile.tex"},
+      {"labels.txt", "labels.txt", "labels.tex"},
+      {"a.b.c", "a.b.c", "a.b.tex"},
+      {"a.b/c", "a.b/c.dat", "a.b/c.tex"},
+      {"a.b\\c", "a.b\\c.dat", "a.b\\c.tex"},
+      {".y", ".y.dat", ".y.tex"},
+      {".x", ".x", ".x.tex"},
+      {"dir/.y", "dir/.y", "dir/.tex"},
+      {"a.", "a.", "a.tex"},
+      {"", ".dat", ".tex"},
+      {"\x83.dat", "\x83.dat.dat", "\x83.dat.tex"},  // the "." is the second byte of a character
+      {"x.\x83\\y", "x.\x83\\y", "x.tex"},           // and so is this "\"
+  };
+  for (const Case& c : cases) {
+    std::string data = "old", out = "old";
+    derive_file_names(c.fname, data, out);
+    EXPECT_EQ(data, c.data) << '"' << c.fname << '"';
+    EXPECT_EQ(out, c.out) << '"' << c.fname << '"';
+  }
+}

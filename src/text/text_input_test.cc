@@ -1,0 +1,92 @@
+#include "text/text_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "text/error.h"
+
+namespace {
+
+// Reads `bytes` with the fgets contract of the given size until the end of the data.
+std::vector<std::string> pieces(const std::string& bytes, size_t size) {
+  TextInput input(std::string_view(bytes), "memory");
+  std::vector<std::string> out;
+  std::vector<char> buffer(size, '?');
+  while (size_t count = input.read_line(buffer.data(), size)) {
+    out.emplace_back(buffer.data(), count);
+    EXPECT_EQ(buffer[count], '\0');
+  }
+  return out;
+}
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(TextInput, TextModeTranslation) {
+  EXPECT_EQ(pieces("a\r\nb\r\n", 255), (Lines{"a\n", "b\n"}));
+  EXPECT_EQ(pieces("a\rb\n\r", 255), (Lines{"a\rb\n", "\r"}));  // a lone CR stays
+  EXPECT_EQ(pieces("a\r\r\nb", 255), (Lines{"a\r\n", "b"}));
+  EXPECT_EQ(pieces("one\ntwo\x1Athree\n", 255), (Lines{"one\n", "two"}));
+  EXPECT_EQ(pieces("\x1A" "after", 255), Lines{});
+  EXPECT_EQ(pieces("", 255), Lines{});
+  EXPECT_EQ(pieces(std::string("a\0b\n", 4), 255), (Lines{std::string("a\0b\n", 4)}));
+}
+
+TEST(TextInput, LimitCountsBytesAfterTranslation) {
+  // 253 bytes plus CR LF is one read of 254 bytes.
+  std::string line(253, 'x');
+  EXPECT_EQ(pieces(line + "\r\n", 255), (Lines{line + "\n"}));
+  // 254 bytes before the line end: the line end comes in a read of its own.
+  std::string longer(254, 'y');
+  EXPECT_EQ(pieces(longer + "\r\n", 255), (Lines{longer, "\n"}));
+  EXPECT_EQ(pieces("abcdefg\n", 4), (Lines{"abc", "def", "g\n"}));
+}
+
+TEST(TextInput, CarriageReturnAcrossBufferRefill) {
+  // The CR is the last byte of one block read from the file and the LF the first of the next.
+  std::string bytes(65535, 'z');
+  bytes += "\r\nend\n";
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  TextInput input(file, "tmp");
+  std::string line;
+  ASSERT_TRUE(input.read_line(line));
+  EXPECT_EQ(line.size(), 65536u);
+  EXPECT_EQ(line.back(), '\n');
+  ASSERT_TRUE(input.read_line(line));
+  EXPECT_EQ(line, "end\n");
+  EXPECT_FALSE(input.read_line(line));
+  EXPECT_EQ(line, "end\n");  // unchanged at the end
+  std::fclose(file);
+}
+
+TEST(TextInput, WholeLinesOfAnyLength) {
+  std::string bytes = std::string(100000, 'w') + "\r\nlast";
+  TextInput input(std::string_view(bytes), "memory");
+  std::string line;
+  ASSERT_TRUE(input.read_line(line));
+  EXPECT_EQ(line, std::string(100000, 'w') + "\n");
+  ASSERT_TRUE(input.read_line(line));
+  EXPECT_EQ(line, "last");
+  EXPECT_FALSE(input.read_line(line));
+}
+
+TEST(TextInput, ReadErrorIsReported) {
+  std::FILE* directory = std::fopen("/", "rb");
+  ASSERT_NE(directory, nullptr);
+  TextInput input(directory, "/");
+  char buffer[16];
+  try {
+    input.read_line(buffer, sizeof buffer);
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& error) {
+    EXPECT_STREQ(error.what(), "ERROR: can't read file : /\n");
+  }
+  std::fclose(directory);
+}

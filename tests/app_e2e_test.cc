@@ -1,0 +1,169 @@
+// The command line and the run driver, end to end: names, streams, messages, exit status and the
+// files left behind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "harness.h"
+
+namespace {
+
+using harness::run_in;
+using harness::TempDir;
+
+// The sheet of the document-frame example: 3 x 8 cells of 66 x 34 mm.
+const char* const form_file =
+    "% test sheets\n"
+    "T24 \"3 x 8\" 8 12.5 0 2 66 34 3 8 1 1 64 30.9 2\n";
+
+const char* const empty_document =
+    "\\documentstyle[a4j]{jarticle}\n"
+    "\\setlength{\\topmargin}{-12.9mm}\n"
+    "\\setlength{\\oddsidemargin}{-17.4mm}\n"
+    "\\setlength{\\evensidemargin}{-17.4mm}\n"
+    "\\setlength{\\headheight}{0mm}\n"
+    "\\setlength{\\headsep}{0mm}\n"
+    "\\setlength{\\parindent}{0mm}\n"
+    "\\setlength{\\textheight}{272mm}\n"
+    "\\setlength{\\textwidth}{200mm}\n"
+    "\\pagestyle{empty}\n"
+    "\\begin{document}\n"
+    "\\setlength{\\unitlength}{1mm}\n"
+    "\\noindent%\n"
+    "\\begin{picture}(200,272)(0,0)\n"
+    "\\end{picture}\n"
+    "\\end{document}\n";
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_.write("gumsheet.cfg", form_file); }
+  TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(AppTest, StandardStreamsWithTypeAloneOrDash) {
+  for (auto args : {std::vector<std::string>{"T24"}, std::vector<std::string>{"T24", "-"}}) {
+    harness::Result r = run_in(dir_, args, "% only a comment\r\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, empty_document);
+  }
+}
+
+TEST_F(AppTest, NamedFilesGetDerivedNames) {
+  dir_.write("labels", "");
+  harness::Result r = run_in(dir_, {"T24", "labels"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(dir_.read("labels.tex"), empty_document);
+
+  dir_.write("list.dat", "");
+  r = run_in(dir_, {"T24", "list"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(dir_.read("list.tex"), empty_document);
+}
+
+TEST_F(AppTest, OpenFailures) {
+  struct Case {
+    std::string fname, err;
+  } cases[] = {
+      // an extension is never completed with ".dat"
+      {"missing.txt", "ERROR: can't open file : missing.txt\n"},
+      {"missing", "ERROR: can't open file : missing.dat\n"},
+  };
+  for (const Case& c : cases) {
+    harness::Result r = run_in(dir_, {"T24", c.fname});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(dir_.exists("missing.tex")) << "no output without data";
+  }
+
+  dir_.write("d.txt", "#\nx\n");
+  std::filesystem::create_directory(dir_.path() / "d.tex");
+  harness::Result r = run_in(dir_, {"T24", "d.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: can't open file : d.tex\n");
+}
+
+TEST_F(AppTest, OutputNeverOverwritesTheData) {
+  const std::string data = "#\nkeep me\n";
+  dir_.write("a.tex", data);
+  harness::Result r = run_in(dir_, {"T24", "a.tex"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: output would overwrite the data file : a.tex\n");
+  EXPECT_EQ(dir_.read("a.tex"), data);
+
+  // Two names of one file.
+  dir_.write("b.dat", data);
+  std::filesystem::create_hard_link(dir_.path() / "b.dat", dir_.path() / "b.tex");
+  r = run_in(dir_, {"T24", "b.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: output would overwrite the data file : b.tex\n");
+  EXPECT_EQ(dir_.read("b.dat"), data);
+}
+
+TEST_F(AppTest, WriteFailureIsNoSuccess) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  dir_.write("full.dat", "#\nx\n");
+  std::filesystem::create_symlink("/dev/full", dir_.path() / "full.tex");
+  harness::Result r = run_in(dir_, {"T24", "full.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: can't write file : full.tex\n");
+
+  harness::Command command;
+  command.args = {"T24"};
+  command.directory = dir_.path();
+  command.stdout_file = "/dev/full";
+  r = harness::run(command);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: can't write file : standard output\n");
+}
+
+TEST_F(AppTest, DataFileThatCannotBeRead) {
+  std::filesystem::create_directory(dir_.path() / "dir.dat");
+  harness::Result r = run_in(dir_, {"T24", "dir.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: can't read file : dir.dat\n");
+}
+
+TEST_F(AppTest, FormFileChosenFromTheProgramsPath) {
+  harness::Command command;
+  command.args = {"T24"};
+  command.directory = dir_.path();
+  command.argv0 = "C:\\TOOLS\\STICKER.EXE";
+  harness::Result r = harness::run(command);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "can't open file C:\\TOOLS\\sticker.cfg \n");
+
+  dir_.write("sticker.cfg", form_file);
+  r = harness::run(command);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, empty_document);
+}
+
+TEST_F(AppTest, DashBeforeTheTypeIsAnOption) {
+  harness::Result r = run_in(dir_, {"-", "T24"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Invarid argument : -\n");
+}
+
+TEST_F(AppTest, WrongArgumentCountShowsUsage) {
+  dir_.write("x", "");
+  for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"T24", "x", "y"}}) {
+    harness::Result r = run_in(dir_, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("usage: gumsheet [-F]", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("        type : T24      --- 3 x 8\n"), std::string::npos) << r.err;
+    EXPECT_FALSE(dir_.exists("x.tex"));
+  }
+}
+
+TEST_F(AppTest, ArgumentsAfterTheTypeArePositional) {
+  dir_.write("-F", "");
+  harness::Result r = run_in(dir_, {"T24", "-F"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir_.read("-F.tex"), empty_document);
+}
