@@ -1,0 +1,108 @@
+// The form file's lexical layer: logical lines, tokens and numbers.
+#include <string>
+
+#include "form/form.h"
+#include "text/error.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr std::string_view named_a4 = "A4";
+constexpr std::string_view named_b5 = "B5";
+
+bool is_blank(char byte) {
+  return byte == ' ' || byte == '\t';
+}
+
+// Bytes that no token may begin with; a line whose first byte after blanks is one of them is
+// skipped.
+bool is_line_end_or_comment(char byte) {
+  return byte == '\r' || byte == '\n' || byte == '%' || byte == '#' || byte == ';';
+}
+
+// Skipped before every token; they also end an unquoted token.
+bool is_separator(char byte) {
+  return is_blank(byte) || byte == ',' || byte == '\\';
+}
+
+// Stripped from the end of every logical line.
+bool is_trailing_space(char byte) {
+  return byte == '\r' || byte == '\n' || byte == '\t' || byte == ' ';
+}
+
+// A line whose last byte (after stripping) is one of these is joined with the next line, which
+// takes the place of that byte.
+bool is_continuation(char byte) {
+  return byte == '\\' || byte == ',';
+}
+
+bool ends_unquoted_token(char byte) {
+  return is_separator(byte) || is_line_end_or_comment(byte);
+}
+
+}  // namespace
+
+int16_t is_blank_or_comment(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && is_blank(text[i])) ++i;
+  return i == text.size() || is_line_end_or_comment(text[i]) ? 1 : 0;
+}
+
+int16_t read_form_line(TextInput& stream, std::string& line) {
+  std::string logical;
+  std::string physical;
+  for (;;) {
+    if (!stream.read_line(physical)) return 0;  // a line still being continued is dropped
+    // The line's text ends at a zero byte, as it does for every C string routine.
+    size_t zero = physical.find('\0');
+    if (zero != std::string::npos) physical.resize(zero);
+    if (is_blank_or_comment(physical)) continue;
+    logical += physical;
+    // The physical line just added holds a byte that is not trailing space, so stripping never
+    // reaches into an earlier part of the logical line.
+    while (logical.size() > 1 && is_trailing_space(logical.back())) logical.pop_back();
+    if (!is_continuation(logical.back())) break;
+    logical.pop_back();
+  }
+  line = std::move(logical);
+  return 1;
+}
+
+size_t next_token(size_t position, std::string& token, std::string_view line,
+                  std::string_view file) {
+  size_t start = position < line.size() ? position : line.size();
+  size_t i = start;
+  while (i < line.size() && is_separator(line[i])) ++i;
+  if (i == line.size() || is_line_end_or_comment(line[i])) {
+    form_error(line.substr(start), line, file);
+  }
+  size_t begin = i;
+  if (line[i] == '"') {
+    begin = ++i;
+    while (i < line.size() && line[i] != '"') {
+      if (is_lead_byte(line[i]) && i + 1 < line.size()) ++i;
+      ++i;
+    }
+    token.assign(line.substr(begin, i - begin));
+    if (i < line.size()) ++i;  // the closing quote
+    return i;
+  }
+  while (i < line.size() && !ends_unquoted_token(line[i])) ++i;
+  token.assign(line.substr(begin, i - begin));
+  return i;
+}
+
+size_t next_number(size_t position, double& value, const FormSettings& settings,
+                   std::string_view line, std::string_view file) {
+  std::string token;
+  size_t end = next_token(position, token, line, file);
+  if (token == named_a4) {
+    value = settings.a4;
+  } else if (token == named_b5) {
+    value = settings.b5;
+  } else if (!scan_real(token, value)) {
+    size_t start = position < line.size() ? position : line.size();
+    form_error(line.substr(start), line, file);
+  }
+  return end;
+}
