@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "latex/latex.h"
+
+namespace {
+
+SheetType office_sheet() {
+  SheetType sheet;
+  sheet.left_margin = 8;
+  sheet.top_margin = 12.5;
+  sheet.paper_offset = 0;
+  sheet.col_gap = 2;
+  sheet.col_width = 66;
+  sheet.row_pitch = 34;
+  sheet.cols = 3;
+  sheet.rows = 8;
+  return sheet;
+}
+
+std::string preamble(SheetType& sheet, const FormSettings& settings) {
+  std::string out;
+  {
+    TextOutput output(out);
+    write_preamble(output, sheet, settings);
+  }
+  return out;
+}
+
+TEST(Frame, WholeDocumentWithOnePageBreak) {
+  SheetType sheet = office_sheet();
+  std::string out;
+  {
+    TextOutput output(out);
+    write_preamble(output, sheet, FormSettings{});
+    write_page_break(output, sheet);
+    write_trailer(output);
+  }
+  EXPECT_EQ(sheet.text_width, 200.0);
+  EXPECT_EQ(sheet.text_height, 272.0);
+  EXPECT_EQ(out,
+            "\\documentstyle[a4j]{jarticle}\n"
+            "\\setlength{\\topmargin}{-12.9mm}\n"
+            "\\setlength{\\oddsidemargin}{-17.4mm}\n"
+            "\\setlength{\\evensidemargin}{-17.4mm}\n"
+            "\\setlength{\\headheight}{0mm}\n"
+            "\\setlength{\\headsep}{0mm}\n"
+            "\\setlength{\\parindent}{0mm}\n"
+            "\\setlength{\\textheight}{272mm}\n"
+            "\\setlength{\\textwidth}{200mm}\n"
+            "\\pagestyle{empty}\n"
+            "\\begin{document}\n"
+            "\\setlength{\\unitlength}{1mm}\n"
+            "\\noindent%\n"
+            "\\begin{picture}(200,272)(0,0)\n"
+            "\\end{picture}\n"
+            "\\newpage\n"
+            "\\noindent%\n"
+            "\\begin{picture}(200,272)(0,0)\n"
+            "\\end{picture}\n"
+            "\\end{document}\n");
+}
+
+TEST(Frame, SettingsAndFractionalColumns) {
+  SheetType sheet = office_sheet();
+  sheet.cols = 2.5;
+  sheet.col_width = 60;
+  sheet.col_gap = 4;
+  sheet.paper_offset = 1.5;
+  FormSettings settings;
+  settings.documentstyle = "[12pt]{article}";
+  settings.pre = "\\usepackage{x} % kept as it is";
+  settings.xoff = -3;
+  settings.yoff = 2.25;
+  EXPECT_EQ(preamble(sheet, settings),
+            "\\documentstyle[12pt]{article}\n"
+            "\\setlength{\\topmargin}{-10.65mm}\n"
+            "\\setlength{\\oddsidemargin}{-18.9mm}\n"
+            "\\setlength{\\evensidemargin}{-18.9mm}\n"
+            "\\setlength{\\headheight}{0mm}\n"
+            "\\setlength{\\headsep}{0mm}\n"
+            "\\setlength{\\parindent}{0mm}\n"
+            "\\setlength{\\textheight}{272mm}\n"
+            "\\setlength{\\textwidth}{154mm}\n"
+            "\\pagestyle{empty}\n"
+            "\\usepackage{x} % kept as it is\n"
+            "\\begin{document}\n"
+            "\\setlength{\\unitlength}{1mm}\n"
+            "\\noindent%\n"
+            "\\begin{picture}(154,272)(0,0)\n");
+}
+
+TEST(Frame, MarginThatCancelsOutIsWrittenAsZero) {
+  SheetType sheet = office_sheet();
+  sheet.paper_offset = 0.1;
+  sheet.left_margin = 25.3;
+  std::string out = preamble(sheet, FormSettings{});
+  EXPECT_NE(out.find("\\setlength{\\oddsidemargin}{0mm}\n\\setlength{\\evensidemargin}{0mm}\n"),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
