@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "latex/latex.h"
+
+namespace {
+
+// Three columns of 66 mm and eight rows of 34 mm on a 272 mm high picture.
+SheetType office_sheet() {
+  SheetType sheet;
+  sheet.col_gap = 2;
+  sheet.col_width = 66;
+  sheet.row_pitch = 34;
+  sheet.cols = 3;
+  sheet.rows = 8;
+  sheet.box_x = 1;
+  sheet.box_top = 1;
+  sheet.box_width = 64;
+  sheet.box_height = 30.9;
+  sheet.box_pad = 2;
+  sheet.text_height = 272;
+  return sheet;
+}
+
+LabelRecord make_label(const std::vector<std::string_view>& lines) {
+  LabelRecord label;
+  for (std::string_view line : lines) {
+    std::memcpy(label.lines[label.line_count].data(), line.data(), line.size());
+    label.lengths[label.line_count] = static_cast<uint16_t>(line.size());
+    ++label.line_count;
+  }
+  return label;
+}
+
+std::string draw(const SheetType& sheet, const RunOptions& options, const LabelRecord& label) {
+  std::string out;
+  {
+    TextOutput output(out);
+    write_label(output, sheet, options, label);
+  }
+  return out;
+}
+
+RunOptions at(int32_t label_no, int16_t frame = 0, int16_t align = 0) {
+  RunOptions options;
+  options.label_no = label_no;
+  options.frame = frame;
+  options.align = align;
+  return options;
+}
+
+TEST(Label, FramedLeftAlignedThreeLines) {
+  LabelRecord label = make_label({"First line ", "Second line ", "Third line "});
+  EXPECT_EQ(draw(office_sheet(), at(5, 1, 1), label),
+            "\\put(69,206.1){\\framebox(64,30.9){ }}\n"
+            "\\put(69,226.033){\\makebox(64,8.96667)[l]{%\n"
+            "\\large First line \n"
+            "}}\n"
+            "\\put(69,217.067){\\makebox(64,8.96667)[l]{%\n"
+            "\\large Second line \n"
+            "}}\n"
+            "\\put(69,208.1){\\makebox(64,8.96667)[l]{%\n"
+            "\\large Third line \n"
+            "}}\n");
+}
+
+TEST(Label, FontSizeAndAlignment) {
+  struct Case {
+    double cols;
+    double line_height;
+    int16_t align;
+    const char* box;  // the \makebox arguments and what follows them
+    const char* text;
+  };
+  const Case cases[] = {
+      {1.0, 15, 0, "(64,15){%", "\\Huge x "},
+      {1.0, 14.99, 1, "(64,14.99)[l]{%", "\\LARGE x "},
+      {1.0, 12, 2, "(64,12)[r]{%", "\\LARGE x "},
+      {1.0, 11.99, 3, "(64,11.99){%", "\\Large x "},
+      {2.0, 15, -1, "(64,15){%", "\\Large x "},
+      {1.5, 20, 0, "(64,20){%", "\\Large x "},
+      {1.0000001, 20, 0, "(64,20){%", "\\Large x "},
+      {2.0, 12, 0, "(64,12){%", "\\Large x "},
+      {2.0, 10, 0, "(64,10){%", "\\Large x "},
+      {2.0, 9.99, 0, "(64,9.99){%", "\\large x "},
+      {2.0, 8, 0, "(64,8){%", "\\large x "},
+      {2.0, 7.99, 0, "(64,7.99){%", "\\normalsize x "},
+      {2.0, 6, 0, "(64,6){%", "\\normalsize x "},
+      {2.0, 5.99, 0, "(64,5.99){%", "\\small x "},
+      {2.0, -4, 0, "(64,-4){%", "\\small x "},
+  };
+  for (const Case& c : cases) {
+    SheetType sheet = office_sheet();
+    sheet.cols = c.cols;
+    sheet.box_pad = 0;
+    sheet.box_height = c.line_height;
+    std::string out = draw(sheet, at(1, 0, c.align), make_label({"x "}));
+    std::string box_line = out.substr(0, out.find('\n'));
+    std::string text_line =
+        out.substr(box_line.size() + 1, out.find('\n', box_line.size() + 1) - box_line.size() - 1);
+    std::string box = box_line.substr(box_line.find("\\makebox") + std::strlen("\\makebox"));
+    EXPECT_EQ(box, c.box) << "cols " << c.cols << ", height " << c.line_height;
+    EXPECT_EQ(text_line, c.text) << "cols " << c.cols << ", height " << c.line_height;
+  }
+}
+
+TEST(Label, GridPositions) {
+  SheetType sheet = office_sheet();
+  LabelRecord empty;
+  EXPECT_EQ(draw(sheet, at(1, 1), empty), "\\put(1,240.1){\\framebox(64,30.9){ }}\n");
+  EXPECT_EQ(draw(sheet, at(3, 1), empty), "\\put(137,240.1){\\framebox(64,30.9){ }}\n");
+  EXPECT_EQ(draw(sheet, at(4, 1), empty), "\\put(1,206.1){\\framebox(64,30.9){ }}\n");
+  // Positions past the grid's last row are not clipped.
+  EXPECT_EQ(draw(sheet, at(25, 1), empty), "\\put(1,-31.9){\\framebox(64,30.9){ }}\n");
+  // A fractional column count places in whole columns.
+  sheet.cols = 2.5;
+  EXPECT_EQ(draw(sheet, at(3, 1), empty), "\\put(1,206.1){\\framebox(64,30.9){ }}\n");
+}
+
+TEST(Label, EmptyRecordAndEmptyLines) {
+  SheetType sheet = office_sheet();
+  EXPECT_EQ(draw(sheet, at(1, 0), LabelRecord{}), "");
+  // An empty line keeps its strip; a single line fills the whole padded height.
+  EXPECT_EQ(draw(sheet, at(1), make_label({"", "b "})),
+            "\\put(1,255.55){\\makebox(64,13.45){%\n"
+            "\\Large \n"
+            "}}\n"
+            "\\put(1,242.1){\\makebox(64,13.45){%\n"
+            "\\Large b \n"
+            "}}\n");
+  EXPECT_EQ(draw(sheet, at(1, 0, 2), make_label({"only"})),
+            "\\put(1,242.1){\\makebox(64,26.9)[r]{%\n"
+            "\\Large only\n"
+            "}}\n");
+}
+
+TEST(Label, StripsStepDownBySubtraction) {
+  // Eight strips of 1.2625 mm: a fresh product for the seventh strip would give 262.162.
+  SheetType sheet = office_sheet();
+  sheet.box_pad = 0;
+  sheet.box_height = 10.1;
+  LabelRecord label = make_label({"1", "2", "3", "4", "5", "6", "7", "8"});
+  std::string out = draw(sheet, at(1), label);
+  std::vector<std::string> ys;
+  for (size_t pos = out.find("\\put("); pos != std::string::npos;
+       pos = out.find("\\put(", pos + 1)) {
+    size_t comma = out.find(',', pos);
+    ys.push_back(out.substr(comma + 1, out.find(')', comma) - comma - 1));
+  }
+  EXPECT_EQ(ys, (std::vector<std::string>{"269.737", "268.475", "267.212", "265.95", "264.688",
+                                          "263.425", "262.163", "260.9"}));
+}
+
+TEST(Label, NegativeLineHeightRunsUpward) {
+  SheetType sheet = office_sheet();
+  sheet.box_pad = 20;
+  EXPECT_EQ(draw(sheet, at(1), make_label({"a", "b"})),
+            "\\put(1,255.55){\\makebox(64,-4.55){%\n"
+            "\\small a\n"
+            "}}\n"
+            "\\put(1,260.1){\\makebox(64,-4.55){%\n"
+            "\\small b\n"
+            "}}\n");
+}
+
+TEST(Label, BottomRowFrameOnTheEdgeIsZero) {
+  SheetType sheet = office_sheet();
+  sheet.rows = 6;
+  sheet.row_pitch = 20.1;
+  sheet.text_height = 6 * 20.1;
+  sheet.box_top = 0;
+  sheet.box_height = 20.1;
+  EXPECT_EQ(draw(sheet, at(16, 1), LabelRecord{}), "\\put(1,0){\\framebox(64,20.1){ }}\n");
+}
+
+TEST(Label, NoWholeColumnDrawsNothing) {
+  SheetType sheet = office_sheet();
+  sheet.cols = 0.5;
+  EXPECT_EQ(draw(sheet, at(1, 1), make_label({"x"})), "");
+}
+
+}  // namespace
