@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/data.h"
+#include "text/error.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines read_all(std::string_view bytes) {
+  TextInput input(bytes, "labels.dat");
+  DataReader reader(input);
+  Lines lines;
+  while (reader.read_data_line() != 0) lines.emplace_back(reader.data_line());
+  return lines;
+}
+
+TEST(DataReader, Lines) {
+  const std::string x254(254, 'x');
+  const struct {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"% store room\n  % indented\n\t%tabbed", {}},
+      {" \t \n\n\x01\x1f\n", {"", "", ""}},
+      {"a\tb\n\tc\td\n", {"a b ", "\tc d "}},
+      {"a % b # c\n#\n", {"a % b # c ", "# "}},
+      {"last", {"last"}},
+      {"x\r\ny\r\n", {"x ", "y "}},
+      {"x\ny\n", {"x ", "y "}},
+      {"a\rb\n", {"a b "}},  // a lone carriage return is kept, and then is a space
+      {std::string(300, 'x') + "\n", {x254, std::string(46, 'x') + " "}},
+      {x254 + "\n", {x254, ""}},
+      {std::string(253, 'x') + "\r\n", {std::string(253, 'x') + " "}},
+      {x254 + "%rest\n" + "#\n", {x254, "# "}},  // each piece is classified by itself
+      {std::string("ab\0cd\ne\n", 8), {"ab", "e "}},
+      {"a\nb\x1a\nc\n", {"a ", "b"}},
+      {"\x1a#\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_all(c.bytes), c.lines) << c.bytes;
+}
+
+TEST(DataReader, PushBackIsAFlag) {
+  TextInput input(std::string_view("first\nsecond\n"), "labels.dat");
+  DataReader reader(input);
+  ASSERT_EQ(reader.read_data_line(), 1);
+  reader.unread_data_line();
+  reader.unread_data_line();
+  ASSERT_EQ(reader.read_data_line(), 1);
+  EXPECT_EQ(reader.data_line(), "first ");
+  ASSERT_EQ(reader.read_data_line(), 1);
+  EXPECT_EQ(reader.data_line(), "second ");
+  EXPECT_EQ(reader.read_data_line(), 0);
+  EXPECT_EQ(reader.read_data_line(), 0);
+  EXPECT_EQ(reader.data_line(), "second ");
+}
+
+TEST(DataReader, ReadErrorIsFatal) {
+  std::FILE* directory = std::fopen(std::filesystem::temp_directory_path().c_str(), "r");
+  ASSERT_NE(directory, nullptr);
+  TextInput input(directory, "labels");
+  DataReader reader(input);
+  try {
+    reader.read_data_line();
+    ADD_FAILURE() << "no error";
+  } catch (const FatalError& error) {
+    EXPECT_STREQ(error.what(), "ERROR: can't read file : labels\n");
+  }
+  std::fclose(directory);
+}
+
+}  // namespace
