@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "text/error.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+struct Parsed {
+  int16_t want_usage = 0;
+  RunOptions options;
+  std::string form_file;
+  std::string first;  // the entry left before the positional arguments
+  Strings positional;
+};
+
+// Runs parse_options on "gumsheet" followed by `args`.
+Parsed parse(const Strings& args) {
+  Strings strings{"gumsheet"};
+  strings.insert(strings.end(), args.begin(), args.end());
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  int argc = static_cast<int>(strings.size());
+  char** argv = pointers.data();
+
+  Parsed parsed;
+  parsed.want_usage = parse_options(argc, argv, parsed.options, parsed.form_file);
+  parsed.first = argv[0];
+  for (int i = 1; i < argc; ++i) parsed.positional.push_back(argv[i]);
+  EXPECT_EQ(argv[argc], nullptr);
+  return parsed;
+}
+
+std::string error_of(const Strings& args) {
+  try {
+    parse(args);
+  } catch (const FatalError& error) {
+    return error.what();
+  }
+  return "(none)";
+}
+
+}  // namespace
+
+TEST(Options, Defaults) {
+  Parsed p = parse({"T", "data"});
+  EXPECT_EQ(p.want_usage, 0);
+  EXPECT_EQ(p.options.frame, 0);
+  EXPECT_EQ(p.options.align, 0);
+  EXPECT_EQ(p.options.label_no, 1);
+  EXPECT_EQ(p.options.copies, 1);
+  EXPECT_EQ(p.form_file, "");
+  EXPECT_EQ(p.first, "gumsheet");
+  EXPECT_EQ(p.positional, (Strings{"T", "data"}));
+}
+
+TEST(Options, Table) {
+  struct Case {
+    Strings args;
+    int frame, align, label_no, copies;
+    std::string form_file;
+    int want_usage;
+    Strings positional;
+  } cases[] = {
+      {{"-F", "T"}, 1, 0, 1, 1, "", 0, {"T"}},
+      {{"-Fxyz"}, 1, 0, 1, 1, "", 0, {}},
+      {{"-rl"}, 0, 2, 1, 1, "", 0, {}},  // one option per argument
+      {{"-lr"}, 0, 1, 1, 1, "", 0, {}},
+      {{"-l", "-r"}, 0, 2, 1, 1, "", 0, {}},
+      {{"-#12x"}, 0, 0, 12, 1, "", 0, {}},
+      {{"-# 7"}, 0, 0, 7, 1, "", 0, {}},
+      {{"-#0x10"}, 0, 0, 0, 1, "", 0, {}},  // decimal digits only
+      {{"-#-3", "-D0"}, 0, 0, -3, 0, "", 0, {}},
+      {{"-D+4"}, 0, 0, 1, 4, "", 0, {}},
+      {{"-#32767", "-D-32768"}, 0, 0, 32767, -32768, "", 0, {}},
+      // the text ends before a number: accepted, the value stays
+      {{"-#"}, 0, 0, 1, 1, "", 0, {}},
+      {{"-#5", "-# \t"}, 0, 0, 5, 1, "", 0, {}},
+      {{"-D3", "-D"}, 0, 0, 1, 3, "", 0, {}},
+      // the form file, attached or as the next argument whatever it begins with
+      {{"-fmy.cfg", "T"}, 0, 0, 1, 1, "my.cfg", 0, {"T"}},
+      {{"-f", "my.cfg", "T"}, 0, 0, 1, 1, "my.cfg", 0, {"T"}},
+      {{"-f", "-F", "T"}, 0, 0, 1, 1, "-F", 0, {"T"}},
+      {{"-f", "-"}, 0, 0, 1, 1, "-", 0, {}},
+      {{"-fa.cfg", "-f", "", "T"}, 0, 0, 1, 1, "", 0, {"T"}},
+      {{"-fa.cfg", "-f"}, 0, 0, 1, 1, "", 0, {}},  // a bare -f at the end empties it
+      {{"-h", "T"}, 0, 0, 1, 1, "", 1, {"T"}},
+      {{"-?", "-F"}, 1, 0, 1, 1, "", 1, {}},  // parsing goes on after -h
+      // the first argument not beginning with "-" ends the options
+      {{"T", "-F"}, 0, 0, 1, 1, "", 0, {"T", "-F"}},
+      {{"", "-F"}, 0, 0, 1, 1, "", 0, {"", "-F"}},
+  };
+  for (const Case& c : cases) {
+    std::string args;
+    for (const std::string& a : c.args) args += "[" + a + "]";
+    Parsed p = parse(c.args);
+    EXPECT_EQ(p.options.frame, c.frame) << args;
+    EXPECT_EQ(p.options.align, c.align) << args;
+    EXPECT_EQ(p.options.label_no, c.label_no) << args;
+    EXPECT_EQ(p.options.copies, c.copies) << args;
+    EXPECT_EQ(p.form_file, c.form_file) << args;
+    EXPECT_EQ(p.want_usage, c.want_usage) << args;
+    EXPECT_EQ(p.positional, c.positional) << args;
+  }
+}
+
+TEST(Options, ListLeftAfterTheOptions) {
+  Parsed p = parse({"-F", "-f", "x.cfg", "T", "d"});
+  EXPECT_EQ(p.first, "x.cfg");
+  EXPECT_EQ(p.positional, (Strings{"T", "d"}));
+}
+
+TEST(Options, InvalidOptions) {
+  struct Case {
+    Strings args;
+    std::string report;
+  } cases[] = {
+      {{"-"}, "ERROR: Invarid argument : -\n"},
+      {{"--"}, "ERROR: Invarid argument : --\n"},
+      {{"-L"}, "ERROR: Invarid argument : -L\n"},
+      {{"-R"}, "ERROR: Invarid argument : -R\n"},
+      {{"-Hx"}, "ERROR: Invarid argument : -Hx\n"},
+      {{"-d3"}, "ERROR: Invarid argument : -d3\n"},
+      {{"-h", "-x", "T"}, "ERROR: Invarid argument : -x\n"},
+      {{"-#abc"}, "ERROR: Invalid argument : -#abc\n"},
+      {{"-#-"}, "ERROR: Invalid argument : -#-\n"},  // a sign alone is no number
+      {{"-D+x"}, "ERROR: Invalid argument : -D+x\n"},
+      {{"-#32768"}, "ERROR: Invalid argument : -#32768\n"},
+      {{"-D-32769"}, "ERROR: Invalid argument : -D-32769\n"},
+      {{"-#99999999999999999999999"}, "ERROR: Invalid argument : -#99999999999999999999999\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(error_of(c.args), c.report) << c.args[0];
+}
