@@ -19,7 +19,11 @@ constexpr std::string_view keyword_yoff = "@YOFF";
 // the 16-bit label numbers.
 constexpr double max_labels_per_page = 32768.0;
 
-using FileHolder = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+// Closes the form file on every way out, errors included.
+using FileHolder = std::unique_ptr<std::FILE, CloseFile>;
 
 // A type with labels but no whole column, or with more labels than a sheet can number, leaves
 // some label without a cell. The product is compared as a real, so huge, infinite and NaN
@@ -77,7 +81,7 @@ void parse_directive(std::string_view line, std::string_view file, FormSettings&
 
 bool load_sheet_type(std::string_view type, const std::string& form_file, SheetType& sheet,
                      FormSettings& settings) {
-  FileHolder file(std::fopen(form_file.c_str(), "rb"), &std::fclose);
+  FileHolder file(std::fopen(form_file.c_str(), "rb"));
   if (!file) form_file_open_error(form_file);
   TextInput input(file.get(), form_file);
   std::string line;
