@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -54,6 +56,33 @@ TEST(NumberFormat, RoundingNoiseAroundZeroIsZero) {
   // From the threshold on, values are written as computed.
   EXPECT_EQ(formatted(1e-9), "1e-009");
   EXPECT_EQ(formatted(-2.5e-9), "-2.5e-009");
+}
+
+// printf's "%g" with its exponent widened to three digits.
+std::string reference(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", value);
+  std::string out = text;
+  size_t e = out.find('e');
+  if (e != std::string::npos && out.size() - (e + 2) < 3)
+    out.insert(e + 2, 3 - (out.size() - (e + 2)), '0');
+  return out;
+}
+
+TEST(NumberFormat, MatchesPrintfDigitForDigit) {
+  std::mt19937_64 random(20261220);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-8, 12);
+  for (int i = 0; i < 200000; ++i) {
+    double value = mantissa(random) * std::pow(10.0, exponent(random));
+    if (std::fabs(value) < near_zero) continue;
+    ASSERT_EQ(formatted(value), reference(value)) << i;
+  }
+  // Sums and products of millimetre figures, as the writers compute them.
+  for (int a = 0; a < 3000; ++a) {
+    double value = (a * 0.1 + 3.3) * 7 - 25.4 / (1 + a % 7);
+    ASSERT_EQ(formatted(value), reference(value)) << a;
+  }
 }
 
 }  // namespace
