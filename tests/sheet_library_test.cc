@@ -40,10 +40,13 @@ struct Rect {
 
 constexpr double tolerance = 1e-9;
 
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, CloseFile>;
 
 File open_library() {
-  File file(std::fopen(library.c_str(), "r"), &std::fclose);
+  File file(std::fopen(library.c_str(), "r"));
   if (!file) ADD_FAILURE() << "cannot open " << library;
   return file;
 }
