@@ -1,0 +1,104 @@
+// Fuzzes the data file. The input is a data file; it is converted into a document in memory on a
+// fixed sheet of 2 x 2 labels, with two sets of options, and once more read from a file, which
+// must give the same document. A reported error (FatalError) is an expected outcome.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "data/data.h"
+#include "form/form.h"
+#include "scratch_dir.h"
+#include "text/error.h"
+
+namespace {
+
+// Two columns and two rows, so that sheets change often.
+SheetType small_sheet() {
+  SheetType sheet;
+  sheet.name = "Q4";
+  sheet.description = "2x2";
+  sheet.left_margin = 10;
+  sheet.top_margin = 12;
+  sheet.col_gap = 4;
+  sheet.col_width = 90;
+  sheet.row_pitch = 130;
+  sheet.cols = 2;
+  sheet.rows = 2;
+  sheet.box_x = 2;
+  sheet.box_top = 2;
+  sheet.box_width = 86;
+  sheet.box_height = 120;
+  sheet.box_pad = 3;
+  return sheet;
+}
+
+struct Outcome {
+  std::string document;
+  std::string error;  // empty after a normal run
+};
+
+Outcome convert(TextInput& input, RunOptions options) {
+  Outcome outcome;
+  SheetType sheet = small_sheet();
+  FormSettings settings;
+  {
+    TextOutput output(outcome.document);
+    DataReader reader(input);
+    auto label = std::make_unique<LabelRecord>();
+    try {
+      write_preamble(output, sheet, settings);
+      while (process_record(reader, output, sheet, options, *label) != 0) {
+      }
+      write_trailer(output);
+    } catch (const FatalError& error) {
+      outcome.error = error.what();
+    }
+  }
+  constexpr std::string_view trailer = "\\end{picture}\n\\end{document}\n";
+  bool complete = outcome.document.size() >= trailer.size() &&
+                  outcome.document.compare(outcome.document.size() - trailer.size(), trailer.size(),
+                                           trailer) == 0;
+  if (outcome.error.empty() != complete) fuzz::fail("a document is complete only without error");
+  if (!outcome.error.empty() && outcome.error.rfind("ERROR: ", 0) != 0) {
+    fuzz::fail("an error without its form");
+  }
+  return outcome;
+}
+
+Outcome convert_memory(std::string_view bytes, const RunOptions& options) {
+  auto input = std::make_unique<TextInput>(bytes, "fuzz.dat");
+  return convert(*input, options);
+}
+
+Outcome convert_file(const std::string& path, const RunOptions& options) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) fuzz::fail("cannot open the data file");
+  auto input = std::make_unique<TextInput>(file.get(), "fuzz.dat");
+  return convert(*input, options);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  RunOptions plain;
+  plain.frame = 1;
+  Outcome memory = convert_memory(bytes, plain);
+
+  const std::string path = (fuzz::scratch_dir() / "fuzz.dat").string();
+  fuzz::write_file(path, bytes);
+  Outcome file = convert_file(path, plain);
+  if (file.document != memory.document || file.error != memory.error) {
+    fuzz::fail("file and memory convert differently");
+  }
+
+  RunOptions copies;
+  copies.align = 1;
+  copies.label_no = 3;
+  copies.copies = 3;
+  convert_memory(bytes, copies);
+  return 0;
+}

@@ -1,0 +1,129 @@
+// Fuzzes the form file. The input is a form file; it is read line by line from memory and from a
+// file, which must agree; the type lookup runs for the first and the last type it names and for a
+// type it lacks, a type found converts a small data file, and the usage listing reads it whole.
+// A reported error (FatalError) is an expected outcome.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "data/data.h"
+#include "form/form.h"
+#include "scratch_dir.h"
+#include "text/error.h"
+
+namespace {
+
+constexpr std::string_view missing_type = "\x01no such type";
+
+// Records, copies, a sheet wrap and a blank line; no fill, so that a sheet of 32767 labels does
+// not draw them all.
+constexpr std::string_view sample_data = "#\nA\nB\n#3\n\nC\n#\n#2\nD\n";
+
+struct FormScan {
+  std::vector<std::string> lines;  // logical lines, in file order
+  std::vector<std::string> names;  // names of the type lines before the first error
+  std::string error;               // the first error's text, if any
+};
+
+// Reads every logical line of `input`, parsing each until the first error.
+FormScan scan_form(TextInput& input) {
+  FormScan scan;
+  SheetType sheet;
+  FormSettings settings;
+  std::string line;
+  try {
+    while (read_form_line(input, line)) {
+      scan.lines.push_back(line);
+      if (scan.error.empty()) {
+        try {
+          if (parse_form_line(line, "fuzz.cfg", sheet, settings) == 1) {
+            scan.names.push_back(sheet.name);
+          }
+        } catch (const FatalError& error) {
+          scan.error = error.what();
+        }
+      }
+    }
+  } catch (const FatalError& error) {
+    scan.error = error.what();  // a read error; files in memory have none
+  }
+  return scan;
+}
+
+void convert_sample(SheetType& sheet, const FormSettings& settings) {
+  TextInput input(sample_data, "sample.dat");
+  DataReader reader(input);
+  std::string document;
+  TextOutput output(document);
+  RunOptions options;
+  options.frame = 1;
+  options.align = 2;
+  options.copies = 2;
+  LabelRecord label;
+  write_preamble(output, sheet, settings);
+  while (process_record(reader, output, sheet, options, label) != 0) {
+  }
+  write_trailer(output);
+  output.flush();
+}
+
+// Looks `type` up in the form file and converts the sample data with it when it is found.
+// Returns whether it was found; an error is also an outcome.
+enum class Lookup { found, missing, error };
+Lookup look_up(std::string_view type, const std::string& path) {
+  SheetType sheet;
+  FormSettings settings;
+  try {
+    if (!load_sheet_type(type, path, sheet, settings)) return Lookup::missing;
+  } catch (const FatalError&) {
+    return Lookup::error;
+  }
+  if (sheet.name != type) fuzz::fail("lookup returned another type");
+  convert_sample(sheet, settings);
+  return Lookup::found;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::string path = (fuzz::scratch_dir() / "fuzz.cfg").string();
+  fuzz::write_file(path, bytes);
+
+  auto memory = std::make_unique<TextInput>(bytes, "fuzz.cfg");
+  FormScan scan = scan_form(*memory);
+  {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         std::fclose);
+    if (!file) fuzz::fail("cannot open the form file");
+    auto from_file = std::make_unique<TextInput>(file.get(), path);
+    FormScan file_scan = scan_form(*from_file);
+    if (file_scan.lines != scan.lines || file_scan.error != scan.error) {
+      fuzz::fail("file and memory read differently");
+    }
+  }
+
+  if (!scan.names.empty()) {
+    // A name met before any error is found, unless its type has no cell for every label.
+    if (look_up(scan.names.front(), path) == Lookup::missing) fuzz::fail("first type missed");
+    if (look_up(scan.names.back(), path) == Lookup::missing) fuzz::fail("last type missed");
+  }
+  bool named = std::find(scan.names.begin(), scan.names.end(), missing_type) != scan.names.end();
+  if (!named) {
+    // Every line is parsed on the way to the end: the first error is met, or none at all.
+    Lookup missing = look_up(missing_type, path);
+    if (missing == Lookup::found) fuzz::fail("a type that is not there was found");
+    if ((missing == Lookup::error) != !scan.error.empty()) fuzz::fail("errors differ");
+  }
+
+  try {
+    print_usage("gumsheet", path);
+  } catch (const FatalError&) {
+  }
+  return 0;
+}
