@@ -1,0 +1,411 @@
+// Faults and bad input, end to end: every case ends with a clear message and exit status 1, or
+// with a correct document, and never with a crash, a hang or a changed input file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using harness::run_in;
+using harness::TempDir;
+
+const std::string form_line = "T24 \"3 x 8\" 8 12.5 0 2 66 34 3 8 1 1 64 30.9 2\n";
+
+const std::string usage_text =
+    "usage: gumsheet [-F] [-rl] [-#nn] [-Dnn] [-f form_file] type fname\n"
+    "                                           Ver.1.02\n"
+    "        -F   : Frame\n"
+    "        -r   : right shift, -l : left shift (default center)\n"
+    "        -#nn : start label Number (default -#1)\n"
+    "        -Dnn : duplicate (default -D1)\n"
+    "        -f   : form file name\n";
+
+// The preamble of T24 with the first sheet opened, and the end of the document.
+const std::string preamble =
+    "\\documentstyle[a4j]{jarticle}\n"
+    "\\setlength{\\topmargin}{-12.9mm}\n"
+    "\\setlength{\\oddsidemargin}{-17.4mm}\n"
+    "\\setlength{\\evensidemargin}{-17.4mm}\n"
+    "\\setlength{\\headheight}{0mm}\n"
+    "\\setlength{\\headsep}{0mm}\n"
+    "\\setlength{\\parindent}{0mm}\n"
+    "\\setlength{\\textheight}{272mm}\n"
+    "\\setlength{\\textwidth}{200mm}\n"
+    "\\pagestyle{empty}\n"
+    "\\begin{document}\n"
+    "\\setlength{\\unitlength}{1mm}\n"
+    "\\noindent%\n"
+    "\\begin{picture}(200,272)(0,0)\n";
+const std::string trailer = "\\end{picture}\n\\end{document}\n";
+
+size_t count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string random_bytes(unsigned seed, size_t size) {
+  std::mt19937 generator(seed);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string bytes(size, '\0');
+  for (char& b : bytes) b = static_cast<char>(byte(generator));
+  return bytes;
+}
+
+// Whether this process may read what an unreadable file holds: permission bits do not stop root.
+bool bypasses_permissions() {
+  return ::geteuid() == 0;
+}
+
+// /proc/self/mem opens, but reading its first page fails: a file that cannot be read, also
+// for root.
+bool have_unreadable_proc_file() {
+  std::FILE* file = std::fopen("/proc/self/mem", "rb");
+  if (file == nullptr) return false;
+  char byte;
+  bool failed = std::fread(&byte, 1, 1, file) == 0 && std::ferror(file) && errno == EIO;
+  std::fclose(file);
+  return failed;
+}
+
+class FaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_.write("gumsheet.cfg", form_line); }
+
+  // Runs with `data` as labels.dat and returns the result; the document is in labels.tex.
+  harness::Result convert(const std::string& data, std::vector<std::string> options = {}) {
+    dir_.write("labels.dat", data);
+    options.push_back("T24");
+    options.push_back("labels.dat");
+    harness::Result r = run_in(dir_, options);
+    EXPECT_EQ(dir_.read("labels.dat"), data) << "the data file is left as it was";
+    return r;
+  }
+  std::string document() const { return dir_.read("labels.tex").value_or("(none)"); }
+
+  TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(FaultTest, OutputThatCannotBeCreated) {
+  // A path through a regular file cannot be created, whoever asks.
+  dir_.write("plain", "not a directory");
+  dir_.write("labels.txt", "#\nx\n");
+  fs::create_symlink("plain/labels.tex", dir_.path() / "labels.tex");
+  harness::Result r = run_in(dir_, {"T24", "labels.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: can't open file : labels.tex\n");
+  EXPECT_EQ(dir_.read("plain"), "not a directory");
+  EXPECT_EQ(dir_.read("labels.txt"), "#\nx\n");
+}
+
+TEST_F(FaultTest, OutputDirectoryWithoutWritePermission) {
+  if (bypasses_permissions()) GTEST_SKIP() << "running as root: permission bits do not apply";
+  dir_.write("ro/labels.txt", "#\nx\n");
+  fs::permissions(dir_.path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  harness::Result r = run_in(dir_, {"T24", "ro/labels.txt"});
+  fs::permissions(dir_.path() / "ro", fs::perms::owner_all);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: can't open file : ro/labels.tex\n");
+  EXPECT_FALSE(dir_.exists("ro/labels.tex"));
+}
+
+TEST_F(FaultTest, FilesThatOpenButCannotBeRead) {
+  if (!have_unreadable_proc_file()) GTEST_SKIP() << "no /proc/self/mem that fails to read";
+  fs::create_symlink("/proc/self/mem", dir_.path() / "mem.dat");
+  fs::create_symlink("/proc/self/mem", dir_.path() / "mem.cfg");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"T24", "mem.dat"}, "ERROR: can't read file : mem.dat\n"},
+      {{"-fmem.cfg", "T24"}, "ERROR: can't read file : mem.cfg\n"},
+      {{"-h", "-fmem.cfg"}, usage_text + "ERROR: can't read file : mem.cfg\n"},
+  };
+  for (const Case& c : cases) {
+    harness::Result r = run_in(dir_, c.args);
+    EXPECT_EQ(r.status, 1) << c.args[1];
+    EXPECT_EQ(r.err, c.err);
+  }
+  // The data is read after the output is begun; what was written stays.
+  EXPECT_EQ(dir_.read("mem.tex"), preamble);
+}
+
+TEST_F(FaultTest, FilesWithoutReadPermission) {
+  if (bypasses_permissions()) GTEST_SKIP() << "running as root: permission bits do not apply";
+  dir_.write("secret.dat", "#\nx\n");
+  dir_.write("secret.cfg", form_line);
+  fs::permissions(dir_.path() / "secret.dat", fs::perms::none);
+  fs::permissions(dir_.path() / "secret.cfg", fs::perms::none);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"T24", "secret.dat"}, "ERROR: can't open file : secret.dat\n"},
+      {{"-fsecret.cfg", "T24"}, "can't open file secret.cfg \n"},
+      {{"-h", "-fsecret.cfg"}, usage_text + "ERROR: file not opened : secret.cfg\n"},
+  };
+  for (const Case& c : cases) {
+    harness::Result r = run_in(dir_, c.args);
+    EXPECT_EQ(r.status, 1) << c.args[1];
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_FALSE(dir_.exists("secret.tex"));
+}
+
+TEST_F(FaultTest, FormFileThatIsADirectory) {
+  // It opens as a file would, but reading it fails; both readers of the form file say so.
+  fs::create_directory(dir_.path() / "dir.cfg");
+  dir_.write("labels.dat", "#\nx\n");
+  harness::Result r = run_in(dir_, {"-fdir.cfg", "T24", "labels.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: can't read file : dir.cfg\n");
+  EXPECT_FALSE(dir_.exists("labels.tex"));
+
+  r = run_in(dir_, {"-h", "-fdir.cfg"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, usage_text + "ERROR: can't read file : dir.cfg\n");
+}
+
+TEST_F(FaultTest, DataLineOfOneMebibyte) {
+  const size_t mebibyte = 1 << 20;
+  // One long header line arrives as 4129 fill headers: the first fills the sheet, the others
+  // find it full.
+  harness::Result r = convert(std::string(mebibyte, '#') + "\n", {"-F"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  std::string doc = document();
+  EXPECT_EQ(doc.rfind(preamble, 0), 0u);
+  EXPECT_TRUE(ends_with(doc, trailer));
+  EXPECT_EQ(count(doc, "\\framebox"), 24u);
+  EXPECT_EQ(count(doc, "\\newpage"), 0u);
+
+  // Text pieces of 254 bytes are text lines: the 11th is one too many.
+  r = convert("#\n" + std::string(mebibyte, 'a') + "\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Label lines too many! : " + std::string(254, 'a') + "\n");
+  EXPECT_EQ(document(), preamble);
+}
+
+TEST_F(FaultTest, ZeroBytesEndTheirText) {
+  const std::string data =
+      "#\0"
+      "7\nab\0cd\n\0zz\nxy\n"s;
+  harness::Result r = convert(data);
+  EXPECT_EQ(r.status, 0) << r.err;
+  // A zero byte cuts its line, line end included; one at the start leaves a blank line. The
+  // header's number stands after a zero byte, so it is a plain header: position 1.
+  const std::string label =
+      "\\put(1,260.033){\\makebox(64,8.96667){%\n\\large ab\n}}\n"
+      "\\put(1,251.067){\\makebox(64,8.96667){%\n\\large \n}}\n"
+      "\\put(1,242.1){\\makebox(64,8.96667){%\n\\large xy \n}}\n";
+  EXPECT_EQ(document(), preamble + label + trailer);
+
+  // In the form file a zero byte ends the logical line's text as well.
+  dir_.write("zero.cfg", "T24 \"3 x 8\" 8 12.5 0 2 66 34 3 8 1 1 64 30.9 2\0 x\n"s);
+  dir_.write("short.cfg", "T24 \"3 x 8\" 8 12.5\0 0 2 66 34 3 8 1 1 64 30.9 2\n"s);
+  r = run_in(dir_, {"-fzero.cfg", "T24"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, preamble + trailer);
+  r = run_in(dir_, {"-fshort.cfg", "T24"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR \nfile short.cfg: T24 \"3 x 8\" 8 12.5\n");
+}
+
+TEST_F(FaultTest, RandomBytes) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    // Raw, then behind a header so that the records are reached.
+    for (const std::string& head : {std::string(), std::string("#\n")}) {
+      std::string data = head + random_bytes(seed, 64 * 1024);
+      harness::Result r = convert(data, {"-F"});
+      SCOPED_TRACE("seed " + std::to_string(seed) + (head.empty() ? ", raw" : ", header"));
+      ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status;
+      EXPECT_EQ(document().rfind(preamble, 0), 0u);
+      if (r.status == 0) {
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(ends_with(document(), trailer));
+      } else {
+        EXPECT_EQ(r.err.rfind("ERROR: ", 0), 0u) << r.err;
+        EXPECT_EQ(count(r.err, "\n"), 1u) << r.err;
+        EXPECT_FALSE(ends_with(document(), trailer));
+      }
+    }
+  }
+  // A form file of random bytes is a form error or no type at all.
+  dir_.write("random.cfg", random_bytes(7, 64 * 1024));
+  harness::Result r = run_in(dir_, {"-frandom.cfg", "T24"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.err.rfind("ERROR ", 0) == 0 || r.err.rfind("type 'T24' not found", 0) == 0)
+      << r.err.substr(0, 200);
+}
+
+TEST_F(FaultTest, LargeFormFiles) {
+  // 100,000 lines, the type asked for last; the listing shows them all.
+  std::string many;
+  for (int i = 0; i < 99999; ++i) {
+    many += "L" + std::to_string(i) + " d 0 0 0 0 10 10 1 1 0 0 10 10 0\n";
+  }
+  many += form_line;
+  dir_.write("many.cfg", many);
+  harness::Result r = run_in(dir_, {"-fmany.cfg", "T24"});
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 200);
+  EXPECT_EQ(r.out, preamble + trailer);
+  r = run_in(dir_, {"-h", "-fmany.cfg"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(count(r.err, "        type : "), 100000u);
+  EXPECT_TRUE(ends_with(r.err, "        type : T24      --- 3 x 8\n"));
+
+  // One logical line continued 10,000 times: its description is 20,000 bytes long.
+  std::string description;
+  std::string continued = "T24 \"";
+  for (int i = 0; i < 10000; ++i) {
+    continued += "ab,\n";
+    description += "ab";
+  }
+  continued += "\" 8 12.5 0 2 66 34 3 8 1 1 64 30.9 2\n";
+  dir_.write("long.cfg", continued);
+  r = run_in(dir_, {"-flong.cfg", "T24"});
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 200);
+  EXPECT_EQ(r.out, preamble + trailer);
+  r = run_in(dir_, {"-h", "-flong.cfg"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, usage_text + "        type : T24      --- " + description + "\n");
+}
+
+TEST_F(FaultTest, NamesOf4096Bytes) {
+  const std::string name(4096, 'n');
+  dir_.write("labels.dat", "#\nx\n");
+  std::string listing = "        type : T24      --- 3 x 8\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      // The system refuses names this long; the messages show them whole.
+      {{"T24", name}, "ERROR: can't open file : " + name + ".dat\n"},
+      {{"T24", name.substr(4) + ".txt"}, "ERROR: can't open file : " + name.substr(4) + ".txt\n"},
+      {{"-f" + name, "T24"}, "can't open file " + name + " \n"},
+      {{"-h", "-f" + name}, usage_text + "ERROR: file not opened : " + name + "\n"},
+      {{name, "labels.dat"},
+       "type '" + name + "' not found. form file: gumsheet.cfg\n" + usage_text + listing},
+  };
+  for (const Case& c : cases) {
+    harness::Result r = run_in(dir_, c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(dir_.exists("labels.tex"));
+
+  // A type of that name is found, and a program path of that length names the program.
+  dir_.write("long.cfg", name + " d 8 12.5 0 2 66 34 3 8 1 1 64 30.9 2\n");
+  harness::Result r = run_in(dir_, {"-flong.cfg", name});
+  EXPECT_EQ(r.status, 0) << r.err.substr(0, 200);
+  EXPECT_EQ(r.out, preamble + trailer);
+
+  harness::Command command;
+  command.args = {"-h"};
+  command.directory = dir_.path();
+  command.argv0 = "C:\\" + std::string(4089, 'P') + ".EXE";
+  const std::string prog(4089, 'p');
+  r = harness::run(command);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "usage: " + prog + usage_text.substr(15) + "ERROR: file not opened : C:\\" +
+                       prog + ".cfg\n");
+}
+
+TEST_F(FaultTest, ExtremeNumbersInTheFormFile) {
+  dir_.write("extreme.cfg",
+             "BIG big 1e308 -1e308 0 2 66 34 3 8 1e-320 1 64 30.9 2\n"
+             "WIDE wide 8 12.5 0 2 1e308 34 3 8 1 1 64 30.9 2\n"
+             "FLAT flat 8 12.5 0 2 66 1e-320 3 8 1 1 64 30.9 2\n"
+             "NEG neg 8 12.5 0 2 66 34 3 -1e308 1 1 64 30.9 2\n"
+             "TALL tall 8 12.5 0 2 66 34 3 1e308 1 1 64 30.9 2\n");
+  struct Case {
+    std::string type;
+    std::vector<std::string> expected;  // lines the document holds
+  } cases[] = {
+      // Written as computed; a subnormal box offset is written as 0.
+      {"BIG",
+       {"\\setlength{\\topmargin}{-1e+308mm}\n", "\\setlength{\\oddsidemargin}{1e+308mm}\n",
+        "\\put(0,240.1){\\framebox(64,30.9){ }}\n", "\\put(68,240.1){\\framebox(64,30.9){ }}\n"}},
+      // The width overflows to infinity; the second column lies 1e308 mm to the right.
+      {"WIDE",
+       {"\\setlength{\\textwidth}{infmm}\n", "\\begin{picture}(inf,272)(0,0)\n",
+        "\\put(1e+308,240.1){\\framebox(64,30.9){ }}\n"}},
+      // A height of 8e-320 mm is 0.
+      {"FLAT", {"\\begin{picture}(200,0)(0,0)\n", "\\put(1,-31.9){\\framebox(64,30.9){ }}\n"}},
+      // No label position at all: nothing is drawn, each placement changes the sheet.
+      {"NEG", {"\\begin{picture}(200,-inf)(0,0)\n", "\\newpage\n"}},
+  };
+  for (const Case& c : cases) {
+    harness::Result r = run_in(dir_, {"-F", "-fextreme.cfg", c.type}, "#\nA\n#\nB\n");
+    EXPECT_EQ(r.status, 0) << c.type << ": " << r.err;
+    EXPECT_TRUE(ends_with(r.out, trailer)) << c.type;
+    for (const std::string& line : c.expected) {
+      EXPECT_NE(r.out.find(line), std::string::npos) << c.type << " lacks " << line << r.out;
+    }
+  }
+  EXPECT_EQ(count(run_in(dir_, {"-F", "-fextreme.cfg", "NEG"}, "#\nA\n#\nB\n").out, "\\put"), 0u);
+
+  // 1e308 rows give more labels than a sheet can number.
+  harness::Result r = run_in(dir_, {"-fextreme.cfg", "TALL"}, "#\nA\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: unusable sheet type : TALL (form file extreme.cfg)\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(FaultTest, NumbersBeyondSixteenBits) {
+  // A header beyond every sheet is skipped and wraps the numbering; C begins the next sheet.
+  harness::Result r = convert("#\nA\n#99999999999\nB\n#\nC\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string doc = document();
+  EXPECT_EQ(count(doc, "\\newpage"), 1u);
+  EXPECT_EQ(count(doc, "\\put(1,242.1){\\makebox(64,26.9){%\n"), 2u);  // A and C at position 1
+  EXPECT_EQ(doc.find("B "), std::string::npos);
+
+  r = convert("#\nA\n#-99999999999\nB\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Label No. too small : #-99999999999 \n");
+
+  for (std::string option : {"-#99999", "-D99999", "-#-99999", "-D-99999"}) {
+    r = convert("#\nA\n", {option});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ERROR: Invalid argument : " + option + "\n");
+  }
+}
+
+TEST_F(FaultTest, ErrorInTheMiddleKeepsTheOutputSoFar) {
+  const std::string good = "#\nA\n#\nB\n";
+  harness::Result r = convert(good);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string complete = document();
+  ASSERT_TRUE(ends_with(complete, trailer));
+  const std::string so_far = complete.substr(0, complete.size() - trailer.size());
+
+  r = convert(good + "#0\nC\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Label No. too small : #0 \n");
+  EXPECT_EQ(document(), so_far);
+
+  // The same on standard output.
+  r = run_in(dir_, {"T24"}, good + "#\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Label lines too many! : 11 \n");
+  EXPECT_EQ(r.out, so_far);
+}
