@@ -1,8 +1,34 @@
+#include <cassert>
+#include <cstring>
 #include <string_view>
 
 #include "latex/latex.h"
 
 namespace {
+
+// A part of a line, formatted once and then written on every line of a label.
+class LinePart {
+ public:
+  LinePart(TextOutput& output, std::string_view format, std::initializer_list<FormatArg> args)
+      : output_(output) {
+    format_into(*this, format, args);
+  }
+
+  void put(std::string_view text) {
+    assert(text.size() <= sizeof text_ - size_);
+    std::memcpy(text_ + size_, text.data(), text.size());
+    size_ += text.size();
+  }
+  void put(char byte) { put(std::string_view(&byte, 1)); }
+  void put_real(double value) { put(output_.real_text(value)); }
+
+  std::string_view text() const { return std::string_view(text_, size_); }
+
+ private:
+  TextOutput& output_;
+  size_t size_ = 0;
+  char text_[128];  // the longest part holds 4 short texts and 2 reals
+};
 
 // Font sizes by the height of one text line, first match wins. The two largest are kept for
 // sheets of exactly one column.
@@ -69,12 +95,19 @@ void write_label(TextOutput& output, const SheetType& sheet, const RunOptions& o
   }
   if (label.line_count < 1) return;
 
+  // Each text line takes three lines, "\put(%g,%g){\makebox(%g,%g)%s{%%", "%s %s" and "}}",
+  // filled with x, y, box_width, h, align, font and the text. Only y and the text change from line
+  // to line, so the parts around them are formatted once.
+  LinePart before_y(output, "\\put(%g,", {x});
+  LinePart after_y(output, "){\\makebox(%g,%g)%s{%%\n%s ", {sheet.box_width, h, align, font});
   // The top strip's bottom; every strip below it is one line height further down.
   double y = (static_cast<double>(label.line_count - 1) * h) + y_text;
   for (int i = 0; i < label.line_count; ++i) {
-    output.print("\\put(%g,%g){\\makebox(%g,%g)%s{%%", {x, y, sheet.box_width, h, align});
-    output.print("%s %s", {font, label.line(i)});
-    output.print("}}");
+    output.put(before_y.text());
+    output.put_real(y);
+    output.put(after_y.text());
+    output.put(label.line(i));
+    output.put("\n}}\n");
     y = y - h;
   }
 }

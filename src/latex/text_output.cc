@@ -1,20 +1,43 @@
 #include "latex/text_output.h"
 
-#include <cstring>
+#include <unistd.h>
 
-#include "latex/number_format.h"
+#include <cerrno>
+
+namespace {
+
+// Writes straight to the file's descriptor, after whatever the stream itself still holds: through
+// the stream, every block would be split in two writes, and the system would take twice as long.
+bool write_all(std::FILE* file, const char* data, size_t size) {
+  if (std::fflush(file) != 0) return false;
+  int descriptor = fileno(file);
+  while (size > 0) {
+    ssize_t written = ::write(descriptor, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
 
 TextOutput::TextOutput(std::FILE* file) : file_(file) {}
 
 TextOutput::TextOutput(std::string& memory) : memory_(&memory) {}
 
-TextOutput::~TextOutput() { drain(); }
+TextOutput::~TextOutput() {
+  drain();
+}
 
 void TextOutput::drain() {
   if (used_ == 0) return;
   if (memory_ != nullptr) {
     memory_->append(buffer_, used_);
-  } else if (std::fwrite(buffer_, 1, used_, file_) != used_) {
+  } else if (!write_all(file_, buffer_, used_)) {
     failed_ = true;
   }
   used_ = 0;
@@ -26,51 +49,29 @@ bool TextOutput::flush() {
   return !failed_;
 }
 
-void TextOutput::put(std::string_view text) {
-  if (text.size() > sizeof buffer_ - used_) {
-    drain();
-    if (text.size() > sizeof buffer_) {
-      if (memory_ != nullptr) {
-        memory_->append(text);
-      } else if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-        failed_ = true;
-      }
-      return;
-    }
+void TextOutput::put_long(std::string_view text) {
+  drain();
+  if (text.size() <= sizeof buffer_) {
+    put(text);
+  } else if (memory_ != nullptr) {
+    memory_->append(text);
+  } else if (!write_all(file_, text.data(), text.size())) {
+    failed_ = true;
   }
-  std::memcpy(buffer_ + used_, text.data(), text.size());
-  used_ += text.size();
 }
 
-void TextOutput::put(char byte) {
-  if (used_ == sizeof buffer_) drain();
-  buffer_[used_++] = byte;
-}
-
-void TextOutput::put_real(double value) {
-  if (sizeof buffer_ - used_ < max_real_text) drain();
-  used_ += format_real(value, buffer_ + used_);
+std::string_view TextOutput::real_text(double value) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  CachedReal& slot = reals_[(bits * 0x9E3779B97F4A7C15ull) >> 54];
+  if (slot.length == 0 || slot.bits != bits) {
+    slot.bits = bits;
+    slot.length = static_cast<uint8_t>(format_real(value, slot.text));
+  }
+  return std::string_view(slot.text, slot.length);
 }
 
 void TextOutput::print(std::string_view format, std::initializer_list<FormatArg> args) {
-  const FormatArg* arg = args.begin();
-  size_t start = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 == format.size()) continue;
-    put(format.substr(start, i - start));
-    char conversion = format[++i];
-    if (conversion == '%') {
-      put('%');
-    } else if (arg != args.end()) {
-      if (arg->is_text()) {
-        put(arg->text());
-      } else {
-        put_real(arg->real());
-      }
-      ++arg;
-    }
-    start = i + 1;
-  }
-  put(format.substr(start));
+  format_into(*this, format, args);
   put('\n');
 }
