@@ -23,10 +23,10 @@ int16_t DataReader::read_data_line() {
       return 1;
     }
     if (line_[first] == '%') continue;
-    // White space before the first visible byte stays as it is.
-    for (size_t i = first; i < length_; ++i) {
-      if (line_[i] == '\n' || line_[i] == '\r' || line_[i] == '\t') line_[i] = ' ';
-    }
+    // White space before the first visible byte stays as it is. A line feed can only be the
+    // last byte; the text ends at the zero byte found above, where strcspn stops.
+    if (line_[length_ - 1] == '\n') line_[length_ - 1] = ' ';
+    for (char* at = line_ + first; *(at += std::strcspn(at, "\r\t")) != '\0'; ++at) *at = ' ';
     return 1;
   }
 }

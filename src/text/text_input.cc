@@ -11,83 +11,90 @@ constexpr char ctrl_z = 0x1A;
 TextInput::TextInput(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
 
 TextInput::TextInput(std::string_view bytes, std::string name)
-    : name_(std::move(name)), begin_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+    : memory_(bytes), name_(std::move(name)) {}
 
-bool TextInput::fill() {
-  if (begin_ != end_) return true;
-  if (ended_ || file_ == nullptr) {
-    ended_ = true;
-    return false;
+size_t TextInput::read_raw(char* out, size_t size) {
+  if (file_ == nullptr) {
+    size_t count = memory_.size() < size ? memory_.size() : size;
+    std::memcpy(out, memory_.data(), count);
+    memory_.remove_prefix(count);
+    return count;
   }
-  size_t count = std::fread(buffer_, 1, sizeof buffer_, file_);
-  if (count == 0) {
-    ended_ = true;
-    if (std::ferror(file_)) fatal(msg::cant_read, name_);
-    return false;
-  }
-  begin_ = buffer_;
-  end_ = buffer_ + count;
-  return true;
+  size_t count = std::fread(out, 1, size, file_);
+  if (count == 0 && std::ferror(file_)) fatal(msg::cant_read, name_);
+  return count;
 }
 
-int TextInput::next_byte() {
-  if (!fill()) return -1;
-  char byte = *begin_++;
-  if (byte == ctrl_z) {
-    ended_ = true;
-    begin_ = end_ = nullptr;
+// The data is translated a block at a time, so that reading a line is a search for its line
+// feed and a copy.
+void TextInput::translate(size_t size) {
+  char* end = buffer_ + size;
+  if (char* stop = static_cast<char*>(std::memchr(buffer_, ctrl_z, size))) {
+    end = stop;
+    source_ended_ = true;
     file_ = nullptr;
-    return -1;
+    memory_ = {};
   }
-  if (byte == '\r' && fill() && *begin_ == '\n') {
-    ++begin_;
-    return '\n';
+  char* out = static_cast<char*>(std::memchr(buffer_, '\r', static_cast<size_t>(end - buffer_)));
+  if (out != nullptr) {
+    for (const char* in = out; in < end; ++in) {
+      if (*in == '\r') {
+        if (in + 1 == end && !source_ended_) {
+          held_cr_ = true;  // its line feed may come with the next block
+          break;
+        }
+        if (in + 1 < end && in[1] == '\n') continue;
+      }
+      *out++ = *in;
+    }
+    end = out;
   }
-  return static_cast<unsigned char>(byte);
+  begin_ = buffer_;
+  end_ = end;
+}
+
+bool TextInput::fill() {
+  while (begin_ == end_) {
+    if (source_ended_) return false;
+    size_t held = held_cr_ ? 1 : 0;
+    if (held_cr_) buffer_[0] = '\r';
+    held_cr_ = false;
+    size_t count = read_raw(buffer_ + held, sizeof buffer_ - held);
+    if (count == 0) source_ended_ = true;
+    translate(held + count);
+  }
+  return true;
 }
 
 size_t TextInput::read_line(char* buffer, size_t size) {
   if (size < 2) return 0;
   size_t count = 0;
-  while (count < size - 1) {
-    // Copy a run of plain bytes at once; CR and Ctrl-Z take the byte-wise path.
-    if (fill()) {
-      size_t room = size - 1 - count;
-      size_t avail = static_cast<size_t>(end_ - begin_);
-      size_t take = avail < room ? avail : room;
-      size_t run = 0;
-      while (run < take) {
-        char byte = begin_[run];
-        if (byte == '\r' || byte == ctrl_z) break;
-        ++run;
-        if (byte == '\n') break;
-      }
-      if (run > 0) {
-        std::memcpy(buffer + count, begin_, run);
-        begin_ += run;
-        count += run;
-        if (buffer[count - 1] == '\n') break;
-        continue;
-      }
-    }
-    int byte = next_byte();
-    if (byte < 0) break;
-    buffer[count++] = static_cast<char>(byte);
-    if (byte == '\n') break;
+  while (count < size - 1 && fill()) {
+    size_t room = size - 1 - count;
+    size_t take = static_cast<size_t>(end_ - begin_);
+    if (take > room) take = room;
+    const char* line_feed = static_cast<const char*>(std::memchr(begin_, '\n', take));
+    if (line_feed != nullptr) take = static_cast<size_t>(line_feed - begin_) + 1;
+    std::memcpy(buffer + count, begin_, take);
+    begin_ += take;
+    count += take;
+    if (line_feed != nullptr) break;
   }
   if (count > 0) buffer[count] = '\0';
   return count;
 }
 
 bool TextInput::read_line(std::string& line) {
+  if (!fill()) return false;
   std::string text;
-  int byte = next_byte();
-  if (byte < 0) return false;
-  while (byte >= 0) {
-    text.push_back(static_cast<char>(byte));
-    if (byte == '\n') break;
-    byte = next_byte();
-  }
+  do {
+    size_t take = static_cast<size_t>(end_ - begin_);
+    const char* line_feed = static_cast<const char*>(std::memchr(begin_, '\n', take));
+    if (line_feed != nullptr) take = static_cast<size_t>(line_feed - begin_) + 1;
+    text.append(begin_, take);
+    begin_ += take;
+    if (line_feed != nullptr) break;
+  } while (fill());
   line = std::move(text);
   return true;
 }

@@ -27,15 +27,19 @@ class TextInput {
   bool read_line(std::string& line);
 
  private:
-  // Returns the next byte after text-mode translation, or -1 at the end of the data.
-  int next_byte();
-  // Makes at least one raw byte available; false at the end of the data.
+  // Makes at least one translated byte available; false at the end of the data.
   bool fill();
+  // Reads raw bytes from the source into `out`; 0 at its end.
+  size_t read_raw(char* out, size_t size);
+  // Translates the raw bytes in buffer_[0, size) in place and makes them the available bytes.
+  void translate(size_t size);
 
   std::FILE* file_ = nullptr;
+  std::string_view memory_;  // the unread bytes of a memory source
   std::string name_;
-  const char* begin_ = nullptr;  // unread raw bytes
-  const char* end_ = nullptr;
-  bool ended_ = false;
+  bool source_ended_ = false;  // no raw byte is left: the end of the source, or a Ctrl-Z
+  bool held_cr_ = false;       // a CR ended the last block: the next block tells what it is
+  char* begin_ = nullptr;      // the translated bytes not yet read
+  char* end_ = nullptr;
   char buffer_[1 << 16];
 };
