@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "scratch_dir.h"
+#include "support.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Fuzzes the data file. The input is a data file; it is converted into a document in memory on a
-// fixed sheet of 2 x 2 labels, with two sets of options, and once more read from a file, which
-// must give the same document. A reported error (FatalError) is an expected outcome.
+// fixed sheet of 2 x 2 labels, with two sets of options, and once more read from a file in which
+// it straddles two blocks of the reader, which must give the same document. A reported error
+// (FatalError) is an expected outcome.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,7 @@
 
 #include "data/data.h"
 #include "form/form.h"
-#include "scratch_dir.h"
+#include "support.h"
 #include "text/error.h"
 
 namespace {
@@ -88,11 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plain.frame = 1;
   Outcome memory = convert_memory(bytes, plain);
 
+  // The same data read from a file behind comment lines, so that the two blocks of the reader
+  // split it somewhere, must give the same document.
   const std::string path = (fuzz::scratch_dir() / "fuzz.dat").string();
-  fuzz::write_file(path, bytes);
+  fuzz::write_file(path, fuzz::block_padding(fuzz::split_point(bytes)) + std::string(bytes));
   Outcome file = convert_file(path, plain);
   if (file.document != memory.document || file.error != memory.error) {
-    fuzz::fail("file and memory convert differently");
+    fuzz::fail("a split between blocks changes the document");
   }
 
   RunOptions copies;

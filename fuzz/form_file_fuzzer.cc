@@ -1,7 +1,7 @@
 // Fuzzes the form file. The input is a form file; it is read line by line from memory and from a
-// file, which must agree; the type lookup runs for the first and the last type it names and for a
-// type it lacks, a type found converts a small data file, and the usage listing reads it whole.
-// A reported error (FatalError) is an expected outcome.
+// file in which it straddles two blocks of the reader, which must agree; the type lookup runs for
+// the first and the last type it names and for a type it lacks, a type found converts a small data
+// file, and the usage listing reads it whole. A reported error (FatalError) is an expected outcome.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include "app/app.h"
 #include "data/data.h"
 #include "form/form.h"
-#include "scratch_dir.h"
+#include "support.h"
 #include "text/error.h"
 
 namespace {
@@ -93,10 +93,12 @@ Lookup look_up(std::string_view type, const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string path = (fuzz::scratch_dir() / "fuzz.cfg").string();
-  fuzz::write_file(path, bytes);
-
   auto memory = std::make_unique<TextInput>(bytes, "fuzz.cfg");
   FormScan scan = scan_form(*memory);
+
+  // Behind comment lines, so that two blocks of the reader split the form file somewhere, it
+  // must read the same.
+  fuzz::write_file(path, fuzz::block_padding(fuzz::split_point(bytes)) + std::string(bytes));
   {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          std::fclose);
@@ -104,9 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto from_file = std::make_unique<TextInput>(file.get(), path);
     FormScan file_scan = scan_form(*from_file);
     if (file_scan.lines != scan.lines || file_scan.error != scan.error) {
-      fuzz::fail("file and memory read differently");
+      fuzz::fail("a split between blocks changes the form file");
     }
   }
+  // The lookups and the listing read the form file as given.
+  fuzz::write_file(path, bytes);
 
   if (!scan.names.empty()) {
     // A name met before any error is found, unless its type has no cell for every label.

@@ -45,6 +45,36 @@ inline std::optional<std::string> read_file(const std::filesystem::path& path) {
   return bytes.str();
 }
 
+// Comment lines ("%" and filler) that fill one block of the text-mode reader (1 << 16 bytes)
+// but for its last `tail` bytes, 1 to 256: whatever follows them is split between two blocks.
+// Every line is shorter than a data line piece, so that each is a whole comment.
+inline std::string block_padding(size_t tail) {
+  constexpr size_t block = 1 << 16;
+  std::string padding;
+  size_t left = block - tail;
+  auto add_line = [&](size_t length) {
+    padding += '%';
+    padding.append(length - 2, 'p');
+    padding += '\n';
+    left -= length;
+  };
+  while (left > 400) add_line(200);
+  add_line(left / 2);
+  add_line(left);
+  return padding;
+}
+
+// How many leading bytes of `bytes` to put into the first block: 1 to 256. Right after the first
+// CR when one comes that early and the size is even, since a CR LF split between blocks is the
+// hard case; otherwise a number that varies with the bytes.
+inline size_t split_point(std::string_view bytes) {
+  if (bytes.empty()) return 1;
+  size_t range = bytes.size() < 256 ? bytes.size() : 256;
+  size_t cr = bytes.substr(0, range).find('\r');
+  if (cr != std::string_view::npos && bytes.size() % 2 == 0) return cr + 1;
+  return 1 + (bytes.size() + static_cast<unsigned char>(bytes[bytes.size() / 2])) % range;
+}
+
 // Stops the run with a message when an expectation of the target fails; libFuzzer keeps the
 // input that did it.
 [[noreturn]] inline void fail(const char* what) {
