@@ -203,6 +203,25 @@ TEST_F(FaultTest, DataLineOfOneMebibyte) {
   EXPECT_EQ(document(), preamble);
 }
 
+TEST_F(FaultTest, CarriageReturnsAtEveryOffsetOfALargeFile) {
+  // Every line is 3 bytes; a comment of 3, 4 or 5 bytes in front moves the CR LF pairs over every
+  // offset, so that wherever the reader's blocks end, one of the files splits a pair there.
+  std::string lf, crlf;
+  for (int i = 0; i < 40000; ++i) {
+    std::string text(1, static_cast<char>('a' + i % 26));
+    lf += "#\n" + text + "\n";
+    crlf += "#\r\n" + text + "\r\n";
+  }
+  harness::Result r = convert("%\n" + lf);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string expected = document();
+  for (const std::string pad : {"%\r\n", "%a\r\n", "%ab\r\n"}) {
+    r = convert(pad + crlf);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(document() == expected) << "comment of " << pad.size() << " bytes in front";
+  }
+}
+
 TEST_F(FaultTest, ZeroBytesEndTheirText) {
   const std::string data =
       "#\0"
