@@ -115,6 +115,24 @@ TEST_F(FaultTest, OutputThatCannotBeCreated) {
   EXPECT_EQ(dir_.read("labels.txt"), "#\nx\n");
 }
 
+TEST_F(FaultTest, OutputNeverOverwritesTheFormFile) {
+  dir_.write("sheets.tex", form_line);
+  dir_.write("sheets", "#\nx\n");
+  dir_.write("other.cfg", form_line);
+  fs::create_hard_link(dir_.path() / "other.cfg", dir_.path() / "other.tex");
+  dir_.write("other", "#\nx\n");
+  for (std::string name : {"sheets", "other"}) {
+    std::string form = name == "sheets" ? "sheets.tex" : "other.cfg";
+    harness::Result r = run_in(dir_, {"-f" + form, "T24", name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ERROR: output would overwrite the form file : " + name + ".tex\n");
+    EXPECT_EQ(dir_.read(form), form_line);
+  }
+  // Standard output is no file of the directory.
+  harness::Result r = run_in(dir_, {"-fsheets.tex", "T24"}, "#\nx\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST_F(FaultTest, OutputDirectoryWithoutWritePermission) {
   if (bypasses_permissions()) GTEST_SKIP() << "running as root: permission bits do not apply";
   dir_.write("ro/labels.txt", "#\nx\n");

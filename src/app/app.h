@@ -29,6 +29,9 @@ void find_form_file(std::string_view self_path, const std::string& prog_name,
 // Derives the data-file and output-file names from the `fname` argument.
 void derive_file_names(std::string_view fname, std::string& data_file, std::string& out_file);
 
+// True when the two names are the same, or both exist and are one file.
+bool same_file(const std::string& first, const std::string& second);
+
 // Opens the data and output files ("-": standard input and output) and converts.
 void run(const std::string& data_file, const std::string& out_file, SheetType& sheet,
          const FormSettings& settings, RunOptions& options);

@@ -34,6 +34,10 @@ int convert(int argc, char** argv) {
     report_missing_type(type, form_file);
     print_usage(prog_name, form_file);
   }
+  // The form file has been read by now, but writing the output over it would still lose it.
+  if (data_file != standard_stream_name && same_file(form_file, out_file)) {
+    fatal(msg::output_is_form, out_file);
+  }
   run(data_file, out_file, sheet, settings, options);
   return 0;
 }

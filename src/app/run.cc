@@ -11,16 +11,6 @@ namespace {
 
 using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-// True when both names exist and are one file (the same name, or two names of one file).
-bool same_file(const std::string& data_file, const std::string& out_file) {
-  if (data_file == out_file) return true;
-  struct stat data_stat, out_stat;
-  if (::stat(data_file.c_str(), &data_stat) != 0 || ::stat(out_file.c_str(), &out_stat) != 0) {
-    return false;
-  }
-  return data_stat.st_dev == out_stat.st_dev && data_stat.st_ino == out_stat.st_ino;
-}
-
 void convert(TextInput& input, TextOutput& output, SheetType& sheet, const FormSettings& settings,
              RunOptions& options, std::string_view out_name) {
   DataReader reader(input);
@@ -33,6 +23,15 @@ void convert(TextInput& input, TextOutput& output, SheetType& sheet, const FormS
 }
 
 }  // namespace
+
+bool same_file(const std::string& first, const std::string& second) {
+  if (first == second) return true;
+  struct stat first_stat, second_stat;
+  if (::stat(first.c_str(), &first_stat) != 0 || ::stat(second.c_str(), &second_stat) != 0) {
+    return false;
+  }
+  return first_stat.st_dev == second_stat.st_dev && first_stat.st_ino == second_stat.st_ino;
+}
 
 void run(const std::string& data_file, const std::string& out_file, SheetType& sheet,
          const FormSettings& settings, RunOptions& options) {

@@ -27,6 +27,7 @@ inline constexpr std::string_view label_lines_too_many = "Label lines too many! 
 inline constexpr std::string_view cant_read = "can't read file ";
 inline constexpr std::string_view cant_write = "can't write file ";
 inline constexpr std::string_view output_is_data = "output would overwrite the data file ";
+inline constexpr std::string_view output_is_form = "output would overwrite the form file ";
 inline constexpr std::string_view unusable_type = "unusable sheet type ";
 }  // namespace msg
 
