@@ -1,4 +1,3 @@
-#include <cassert>
 #include <cstring>
 #include <string_view>
 
@@ -6,29 +5,23 @@
 
 namespace {
 
-// A part of a line, formatted once and then written on every line of a label.
-class LinePart {
- public:
-  LinePart(TextOutput& output, std::string_view format, std::initializer_list<FormatArg> args)
-      : output_(output) {
-    format_into(*this, format, args);
-  }
+// The most one line of a label takes: four reals, the commands around them, and a text.
+constexpr size_t line_room = 4 * max_real_text + 64 + LabelRecord::line_size;
 
-  void put(std::string_view text) {
-    assert(text.size() <= sizeof text_ - size_);
-    std::memcpy(text_ + size_, text.data(), text.size());
-    size_ += text.size();
-  }
-  void put(char byte) { put(std::string_view(&byte, 1)); }
-  void put_real(double value) { put(output_.real_text(value)); }
+char* append(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
 
-  std::string_view text() const { return std::string_view(text_, size_); }
+// The lines of a label are built in place in the output, piece by piece: they are most of the
+// document, and reading a format byte by byte would cost more than copying the pieces.
 
- private:
-  TextOutput& output_;
-  size_t size_ = 0;
-  char text_[128];  // the longest part holds 4 short texts and 2 reals
-};
+// Writes "%g,%g" with `a` and `b` at `out`.
+char* put_pair(TextOutput& output, char* out, double a, double b) {
+  out = output.put_real(out, a);
+  out = append(out, ",");
+  return output.put_real(out, b);
+}
 
 // Font sizes by the height of one text line, first match wins. The two largest are kept for
 // sheets of exactly one column.
@@ -90,24 +83,25 @@ void write_label(TextOutput& output, const SheetType& sheet, const RunOptions& o
   std::string_view align = align_option(options.align);
 
   if (options.frame != 0) {
-    output.print("\\put(%g,%g){\\framebox(%g,%g){ }}",
-                 {x, y_frame, sheet.box_width, sheet.box_height});
+    // "\put(%g,%g){\framebox(%g,%g){ }}"
+    char* out = append(output.reserve(line_room), "\\put(");
+    out = append(put_pair(output, out, x, y_frame), "){\\framebox(");
+    out = append(put_pair(output, out, sheet.box_width, sheet.box_height), "){ }}\n");
+    output.commit(out);
   }
   if (label.line_count < 1) return;
 
-  // Each text line takes three lines, "\put(%g,%g){\makebox(%g,%g)%s{%%", "%s %s" and "}}",
-  // filled with x, y, box_width, h, align, font and the text. Only y and the text change from line
-  // to line, so the parts around them are formatted once.
-  LinePart before_y(output, "\\put(%g,", {x});
-  LinePart after_y(output, "){\\makebox(%g,%g)%s{%%\n%s ", {sheet.box_width, h, align, font});
   // The top strip's bottom; every strip below it is one line height further down.
   double y = (static_cast<double>(label.line_count - 1) * h) + y_text;
   for (int i = 0; i < label.line_count; ++i) {
-    output.put(before_y.text());
-    output.put_real(y);
-    output.put(after_y.text());
-    output.put(label.line(i));
-    output.put("\n}}\n");
+    // "\put(%g,%g){\makebox(%g,%g)%s{%%", "%s %s" and "}}"
+    char* out = append(output.reserve(line_room), "\\put(");
+    out = append(put_pair(output, out, x, y), "){\\makebox(");
+    out = append(put_pair(output, out, sheet.box_width, h), ")");
+    out = append(append(out, align), "{%\n");
+    out = append(append(out, font), " ");
+    out = append(append(out, label.line(i)), "\n}}\n");
+    output.commit(out);
     y = y - h;
   }
 }

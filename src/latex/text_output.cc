@@ -43,6 +43,14 @@ void TextOutput::drain() {
   used_ = 0;
 }
 
+void TextOutput::make_room() {
+  if (memory_ != nullptr) return drain();
+  size_t whole = used_ - used_ % page_size;
+  if (!write_all(file_, buffer_, whole)) failed_ = true;
+  std::memmove(buffer_, buffer_ + whole, used_ - whole);
+  used_ -= whole;
+}
+
 bool TextOutput::flush() {
   drain();
   if (file_ != nullptr && (std::fflush(file_) != 0 || std::ferror(file_))) failed_ = true;
@@ -50,28 +58,42 @@ bool TextOutput::flush() {
 }
 
 void TextOutput::put_long(std::string_view text) {
-  drain();
-  if (text.size() <= sizeof buffer_) {
+  make_room();
+  if (text.size() <= sizeof buffer_ - used_) {
     put(text);
-  } else if (memory_ != nullptr) {
+    return;
+  }
+  drain();
+  if (memory_ != nullptr) {
     memory_->append(text);
   } else if (!write_all(file_, text.data(), text.size())) {
     failed_ = true;
   }
 }
 
-std::string_view TextOutput::real_text(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  CachedReal& slot = reals_[(bits * 0x9E3779B97F4A7C15ull) >> 54];
-  if (slot.length == 0 || slot.bits != bits) {
-    slot.bits = bits;
-    slot.length = static_cast<uint8_t>(format_real(value, slot.text));
-  }
-  return std::string_view(slot.text, slot.length);
+void TextOutput::remember(CachedReal& slot, uint64_t bits, double value) {
+  slot.bits = bits;
+  slot.length = static_cast<uint8_t>(format_real(value, slot.text));
 }
 
 void TextOutput::print(std::string_view format, std::initializer_list<FormatArg> args) {
-  format_into(*this, format, args);
+  const FormatArg* arg = args.begin();
+  size_t start = 0;
+  // A "%" that ends the format is written as it stands.
+  for (size_t i; (i = format.find('%', start)) < format.size() - 1; start = i + 2) {
+    put(format.substr(start, i - start));
+    char conversion = format[i + 1];
+    if (conversion == '%') {
+      put('%');
+    } else if (arg != args.end()) {
+      if (arg->is_text()) {
+        put(arg->text());
+      } else {
+        put_real(arg->real());
+      }
+      ++arg;
+    }
+  }
+  put(format.substr(start));
   put('\n');
 }

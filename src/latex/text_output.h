@@ -13,7 +13,7 @@
 
 #include "latex/number_format.h"
 
-// One argument of a format: a text for "%s" or a real for "%g".
+// One argument of TextOutput::print: a text for "%s" or a real for "%g".
 class FormatArg {
  public:
   FormatArg(double real) : real_(real), is_text_(false) {}
@@ -31,32 +31,6 @@ class FormatArg {
   bool is_text_;
 };
 
-// Writes `format` into `sink` with its conversions filled from `args` in order: "%s" takes a
-// text, "%g" a real, "%%" writes one percent sign. `sink` has put(std::string_view), put(char)
-// and put_real(double).
-template <class Sink>
-void format_into(Sink& sink, std::string_view format, std::initializer_list<FormatArg> args) {
-  const FormatArg* arg = args.begin();
-  size_t start = 0;
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%' || i + 1 == format.size()) continue;
-    sink.put(format.substr(start, i - start));
-    char conversion = format[++i];
-    if (conversion == '%') {
-      sink.put('%');
-    } else if (arg != args.end()) {
-      if (arg->is_text()) {
-        sink.put(arg->text());
-      } else {
-        sink.put_real(arg->real());
-      }
-      ++arg;
-    }
-    start = i + 1;
-  }
-  sink.put(format.substr(start));
-}
-
 class TextOutput {
  public:
   // Writes to an open file, which the caller keeps and closes.
@@ -68,7 +42,8 @@ class TextOutput {
   TextOutput(const TextOutput&) = delete;
   TextOutput& operator=(const TextOutput&) = delete;
 
-  // Writes `format` filled from `args` (see format_into), then a line end.
+  // Writes `format` with its conversions filled from `args` in order, then a line end.
+  // "%s" takes a text, "%g" a real, "%%" writes one percent sign.
   void print(std::string_view format, std::initializer_list<FormatArg> args = {});
 
   void put(std::string_view text) {
@@ -77,21 +52,41 @@ class TextOutput {
     used_ += text.size();
   }
   void put(char byte) {
-    if (used_ == sizeof buffer_) drain();
+    if (used_ == sizeof buffer_) make_room();
     buffer_[used_++] = byte;
   }
   // Writes `value` as format_real does.
-  void put_real(double value) { put(real_text(value)); }
+  void put_real(double value) { commit(put_real(reserve(max_real_text), value)); }
 
-  // `value` as format_real writes it; the text stays valid until the next call.
-  std::string_view real_text(double value);
+  // For a writer that builds its text in place: room for `size` bytes (at most 60 KiB) at the
+  // end of the output, to be filled from the pointer returned and handed back with commit().
+  char* reserve(size_t size) {
+    if (size > sizeof buffer_ - used_) make_room();
+    return buffer_ + used_;
+  }
+  // Takes the bytes written into the reserved room up to `end`.
+  void commit(const char* end) { used_ = static_cast<size_t>(end - buffer_); }
+  // Writes `value` as format_real does at `out`, which has room for max_real_text bytes, and
+  // returns the end of its text.
+  char* put_real(char* out, double value) {
+    const CachedReal& real = cached_real(value);
+    std::memcpy(out, real.text, max_real_text);  // a fixed size copies fastest
+    return out + real.length;
+  }
 
   // Hands the buffered bytes to the file and flushes it; false when any write so far failed.
   bool flush();
 
  private:
+  // Hands every buffered byte on.
   void drain();
+  // Writes the whole pages of the buffer to the file and keeps the rest, so that every write
+  // begins and ends on a page boundary: the system takes almost twice as long for writes that
+  // end inside a page. In memory, hands everything on.
+  void make_room();
   void put_long(std::string_view text);
+
+  static constexpr size_t page_size = 4096;
 
   // The text of a recently written real, keyed on its bits: a document writes the same few
   // coordinates and sizes over and over, and formatting a real costs more than copying it.
@@ -100,6 +95,15 @@ class TextOutput {
     uint8_t length = 0;  // 0: empty slot
     char text[max_real_text];
   };
+
+  const CachedReal& cached_real(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    CachedReal& slot = reals_[(bits * 0x9E3779B97F4A7C15ull) >> 54];
+    if (slot.length == 0 || slot.bits != bits) remember(slot, bits, value);
+    return slot;
+  }
+  static void remember(CachedReal& slot, uint64_t bits, double value);
 
   std::FILE* file_ = nullptr;
   std::string* memory_ = nullptr;
