@@ -53,7 +53,7 @@ void TextInput::translate(size_t size) {
   end_ = end;
 }
 
-bool TextInput::fill() {
+bool TextInput::refill() {
   while (begin_ == end_) {
     if (source_ended_) return false;
     size_t held = held_cr_ ? 1 : 0;

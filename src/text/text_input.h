@@ -28,7 +28,8 @@ class TextInput {
 
  private:
   // Makes at least one translated byte available; false at the end of the data.
-  bool fill();
+  bool fill() { return begin_ != end_ || refill(); }
+  bool refill();
   // Reads raw bytes from the source into `out`; 0 at its end.
   size_t read_raw(char* out, size_t size);
   // Translates the raw bytes in buffer_[0, size) in place and makes them the available bytes.
