@@ -31,7 +31,10 @@ TEST(TextInput, TextModeTranslation) {
   EXPECT_EQ(pieces("a\rb\n\r", 255), (Lines{"a\rb\n", "\r"}));  // a lone CR stays
   EXPECT_EQ(pieces("a\r\r\nb", 255), (Lines{"a\r\n", "b"}));
   EXPECT_EQ(pieces("one\ntwo\x1Athree\n", 255), (Lines{"one\n", "two"}));
-  EXPECT_EQ(pieces("\x1A" "after", 255), Lines{});
+  EXPECT_EQ(pieces("\x1A"
+                   "after",
+                   255),
+            Lines{});
   EXPECT_EQ(pieces("", 255), Lines{});
   EXPECT_EQ(pieces(std::string("a\0b\n", 4), 255), (Lines{std::string("a\0b\n", 4)}));
 }
@@ -64,6 +67,26 @@ TEST(TextInput, CarriageReturnAcrossBufferRefill) {
   EXPECT_FALSE(input.read_line(line));
   EXPECT_EQ(line, "end\n");  // unchanged at the end
   std::fclose(file);
+}
+
+TEST(TextInput, CarriageReturnAtEveryBlockEdge) {
+  // The input is read in blocks of 64 KiB: put CR LF, a lone CR and Ctrl-Z around the first edge.
+  const size_t block = 1 << 16;
+  const struct {
+    std::string tail;
+    std::string read;
+  } cases[] = {
+      {"\r\nb\n", "\nb\n"}, {"\rb\n", "\rb\n"}, {"\r", "\r"},         {"\r\x1A\n", "\r"},
+      {"\r\r\n", "\r\n"},   {"\x1A\r\n", ""},   {"\r\n\r\n", "\n\n"}, {"\r\n\x1A\r\n", "\n"},
+  };
+  for (const auto& c : cases) {
+    for (size_t before : {block - 2, block - 1, block, block + 1}) {
+      std::string bytes = std::string(before, 'z') + c.tail;
+      std::string joined;
+      for (const std::string& piece : pieces(bytes, 255)) joined += piece;
+      EXPECT_TRUE(joined == std::string(before, 'z') + c.read) << before << " " << c.tail;
+    }
+  }
 }
 
 TEST(TextInput, WholeLinesOfAnyLength) {
