@@ -1,9 +1,11 @@
-// Writing one real as the document does, beside the C library's "%g" that it replaces.
+// Writing one real as the document does: formatted afresh, remembered by the output stream, and
+// the C library's "%g" for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 #include "latex/number_format.h"
+#include "latex/text_output.h"
 
 namespace {
 
@@ -37,6 +39,22 @@ void BM_FormatReal(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FormatReal);
+
+// The output stream remembers the text of the reals it wrote: a document repeats a few dozen.
+void BM_PutReal(benchmark::State& state) {
+  std::FILE* sink = std::fopen("/dev/null", "wb");
+  {
+    TextOutput output(sink);
+    size_t i = 0;
+    for (auto _ : state) {
+      output.put_real(values[i]);
+      i = i + 1 == value_count ? 0 : i + 1;
+    }
+    output.flush();
+  }
+  std::fclose(sink);
+}
+BENCHMARK(BM_PutReal);
 
 void BM_SnprintfG(benchmark::State& state) {
   char out[64];
