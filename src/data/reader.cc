@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <cstring>
+
 #include "data/data.h"
 #include "text/text.h"
 
@@ -26,6 +29,12 @@ int16_t DataReader::read_data_line() {
     // White space before the first visible byte stays as it is. Of the bytes from there on, only
     // those up to CR can be a zero byte or one that turns into a space.
     size_t end = first;
+    // Eight bytes at a time while none is below 0x0E, as in most text.
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    for (uint64_t word; end + 8 <= count; end += 8) {
+      std::memcpy(&word, line_ + end, 8);
+      if (((word - 0x0E * ones) & ~word & 0x80 * ones) != 0) break;
+    }
     for (; end < count; ++end) {
       unsigned char byte = static_cast<unsigned char>(line_[end]);
       if (byte > '\r') continue;
