@@ -60,14 +60,16 @@ run_target() {
   local target=$1
   local work="$build/fuzz-work/$target"
   rm -rf "$work"
-  mkdir -p "$work/corpus" "$work/artifacts"
+  mkdir -p "$work/corpus" "$work/artifacts" "$work/tmp"
   local options=(
     -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb="$rss_mb" -max_len=16384
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$work/artifacts/"
   )
   if [ -f "fuzz/dict/$target.dict" ]; then options+=(-dict="$PWD/fuzz/dict/$target.dict"); fi
-  # Paths are absolute: a target may change its working directory.
-  "$build/fuzz/fuzz_$target" "${options[@]}" "$work/corpus" "$PWD/fuzz/corpus/$target" \
+  # Paths are absolute, since a target may change its working directory; its scratch
+  # directory goes into the work directory (libFuzzer ends without removing it).
+  TMPDIR="$work/tmp" "$build/fuzz/fuzz_$target" "${options[@]}" "$work/corpus" \
+    "$PWD/fuzz/corpus/$target" \
     >"$work/log" 2>&1
 }
 

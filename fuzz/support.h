@@ -15,17 +15,14 @@
 
 namespace fuzz {
 
-// A fresh directory under the temporary directory, made on first use and removed when the
-// process ends normally.
+// A fresh directory under the temporary directory ($TMPDIR), made on first use. It is left
+// behind, since libFuzzer ends the process without running exit handlers; run.sh points TMPDIR
+// into a directory of its own.
 inline const std::filesystem::path& scratch_dir() {
   static const std::filesystem::path path = [] {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "gumsheet-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(scratch_dir(), ignored);
-    });
     return std::filesystem::path(pattern);
   }();
   return path;
