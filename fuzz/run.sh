@@ -67,7 +67,7 @@ run_target() {
   )
   if [ -f "fuzz/dict/$target.dict" ]; then options+=(-dict="$PWD/fuzz/dict/$target.dict"); fi
   # Paths are absolute, since a target may change its working directory; its scratch
-  # directory goes into the work directory (libFuzzer ends without removing it).
+  # directory goes into the work directory, which is removed on the next run.
   TMPDIR="$work/tmp" "$build/fuzz/fuzz_$target" "${options[@]}" "$work/corpus" \
     "$PWD/fuzz/corpus/$target" \
     >"$work/log" 2>&1

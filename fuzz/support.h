@@ -16,7 +16,7 @@
 namespace fuzz {
 
 // A fresh directory under the temporary directory ($TMPDIR), made on first use. It is left
-// behind, since libFuzzer ends the process without running exit handlers; run.sh points TMPDIR
+// behind, as libFuzzer may end the process before exit handlers run; run.sh points TMPDIR
 // into a directory of its own.
 inline const std::filesystem::path& scratch_dir() {
   static const std::filesystem::path path = [] {
