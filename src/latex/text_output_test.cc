@@ -61,7 +61,8 @@ TEST(TextOutput, RemembersRealsExactly) {
     TextOutput output(out);
     output.put_real(0.0);  // zero has the bits of a slot not used yet
     for (int i = 0; i < 20000; ++i) {
-      double value = i % 3 == 0 ? any(random) : (i % 3 == 1 ? i * 0.1 : -0.0);
+      // Random values, values that differ only in their last digits, and minus zero.
+      double value = i % 3 == 0 ? any(random) : (i % 3 == 1 ? 100.0 + i * 1e-4 : -0.0);
       output.put_real(value);
       output.put(' ');
       output.put_real(value);
