@@ -14,9 +14,8 @@ char* append(char* out, std::string_view text) {
 }
 
 // The lines of a label are built in place in the output, piece by piece: they are most of the
-// document, and reading a format byte by byte would cost more than copying the pieces.
-
-// Writes "%g,%g" with `a` and `b` at `out`.
+// document, and reading a format byte by byte would cost more than copying the pieces. This
+// writes "%g,%g" with `a` and `b` at `out`.
 char* put_pair(TextOutput& output, char* out, double a, double b) {
   out = output.put_real(out, a);
   out = append(out, ",");
