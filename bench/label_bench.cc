@@ -29,9 +29,7 @@ SheetType office_sheet() {
 LabelRecord address() {
   LabelRecord label;
   for (std::string_view line : {"Yamada Hanako ", "1-2-3 Sakura-cho ", "Tokyo 150-0002 "}) {
-    std::memcpy(label.lines[label.line_count].data(), line.data(), line.size());
-    label.lengths[label.line_count] = static_cast<uint16_t>(line.size());
-    ++label.line_count;
+    label.add_line(line);
   }
   return label;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "fixtures.h"
 #include "harness.h"
 
 namespace {
@@ -13,27 +14,9 @@ using harness::run_in;
 using harness::TempDir;
 
 // The sheet of the document-frame example: 3 x 8 cells of 66 x 34 mm.
-const char* const form_file =
-    "% test sheets\n"
-    "T24 \"3 x 8\" 8 12.5 0 2 66 34 3 8 1 1 64 30.9 2\n";
+const std::string form_file = "% test sheets\n" + fixtures::office_type_line;
 
-const char* const empty_document =
-    "\\documentstyle[a4j]{jarticle}\n"
-    "\\setlength{\\topmargin}{-12.9mm}\n"
-    "\\setlength{\\oddsidemargin}{-17.4mm}\n"
-    "\\setlength{\\evensidemargin}{-17.4mm}\n"
-    "\\setlength{\\headheight}{0mm}\n"
-    "\\setlength{\\headsep}{0mm}\n"
-    "\\setlength{\\parindent}{0mm}\n"
-    "\\setlength{\\textheight}{272mm}\n"
-    "\\setlength{\\textwidth}{200mm}\n"
-    "\\pagestyle{empty}\n"
-    "\\begin{document}\n"
-    "\\setlength{\\unitlength}{1mm}\n"
-    "\\noindent%\n"
-    "\\begin{picture}(200,272)(0,0)\n"
-    "\\end{picture}\n"
-    "\\end{document}\n";
+const std::string empty_document = fixtures::office_preamble + fixtures::trailer;
 
 class AppTest : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "harness.h"
 
 namespace {
@@ -20,34 +21,10 @@ using namespace std::string_literals;
 using harness::run_in;
 using harness::TempDir;
 
-const std::string form_line = "T24 \"3 x 8\" 8 12.5 0 2 66 34 3 8 1 1 64 30.9 2\n";
-
-const std::string usage_text =
-    "usage: gumsheet [-F] [-rl] [-#nn] [-Dnn] [-f form_file] type fname\n"
-    "                                           Ver.1.02\n"
-    "        -F   : Frame\n"
-    "        -r   : right shift, -l : left shift (default center)\n"
-    "        -#nn : start label Number (default -#1)\n"
-    "        -Dnn : duplicate (default -D1)\n"
-    "        -f   : form file name\n";
-
-// The preamble of T24 with the first sheet opened, and the end of the document.
-const std::string preamble =
-    "\\documentstyle[a4j]{jarticle}\n"
-    "\\setlength{\\topmargin}{-12.9mm}\n"
-    "\\setlength{\\oddsidemargin}{-17.4mm}\n"
-    "\\setlength{\\evensidemargin}{-17.4mm}\n"
-    "\\setlength{\\headheight}{0mm}\n"
-    "\\setlength{\\headsep}{0mm}\n"
-    "\\setlength{\\parindent}{0mm}\n"
-    "\\setlength{\\textheight}{272mm}\n"
-    "\\setlength{\\textwidth}{200mm}\n"
-    "\\pagestyle{empty}\n"
-    "\\begin{document}\n"
-    "\\setlength{\\unitlength}{1mm}\n"
-    "\\noindent%\n"
-    "\\begin{picture}(200,272)(0,0)\n";
-const std::string trailer = "\\end{picture}\n\\end{document}\n";
+const std::string& form_line = fixtures::office_type_line;
+const std::string& usage_text = fixtures::usage_text;
+const std::string& preamble = fixtures::office_preamble;
+const std::string& trailer = fixtures::trailer;
 
 size_t count(const std::string& text, const std::string& what) {
   size_t n = 0;

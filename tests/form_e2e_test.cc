@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fixtures.h"
 #include "harness.h"
 
 namespace {
@@ -11,14 +12,7 @@ namespace {
 using harness::run_in;
 using harness::TempDir;
 
-const std::string usage_text =
-    "usage: gumsheet [-F] [-rl] [-#nn] [-Dnn] [-f form_file] type fname\n"
-    "                                           Ver.1.02\n"
-    "        -F   : Frame\n"
-    "        -r   : right shift, -l : left shift (default center)\n"
-    "        -#nn : start label Number (default -#1)\n"
-    "        -Dnn : duplicate (default -D1)\n"
-    "        -f   : form file name\n";
+const std::string& usage_text = fixtures::usage_text;
 
 const std::string office_listing =
     "        type : ADR12    --- address-2x6\n"

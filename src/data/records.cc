@@ -1,4 +1,3 @@
-#include <cstring>
 
 #include "data/data.h"
 #include "text/error.h"
@@ -19,14 +18,6 @@ int32_t header_position(long long number) {
 
 bool is_header(std::string_view line) {
   return !line.empty() && line[0] == '#';
-}
-
-void store_line(LabelRecord& label, std::string_view line) {
-  auto& slot = label.lines[label.line_count];
-  std::memcpy(slot.data(), line.data(), line.size());
-  slot[line.size()] = '\0';
-  label.lengths[label.line_count] = static_cast<uint16_t>(line.size());
-  ++label.line_count;
 }
 
 }  // namespace
@@ -60,7 +51,7 @@ int16_t process_record(DataReader& reader, TextOutput& output, const SheetType& 
       break;
     }
     if (label.line_count == LabelRecord::max_lines) fatal(msg::label_lines_too_many, line);
-    store_line(label, line);
+    label.add_line(line);
   }
   while (label.line_count > 0 && label.lengths[label.line_count - 1] == 0) --label.line_count;
   if (record_follows) reader.unread_data_line();

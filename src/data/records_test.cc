@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "data/data.h"
+#include "fixtures.h"
 #include "text/error.h"
 
 namespace {
+
+using fixtures::make_label;
 
 // A sheet of unit cells whose frames show each placement's position: the frame of position p
 // stands at x = column, y = rows - 1 - row.
@@ -82,16 +85,6 @@ std::string placements(const std::string& tex, const SheetType& sheet) {
 
 std::string placements(std::string_view data, const SheetType& sheet, RunOptions options) {
   return placements(run_records(data, sheet, options).tex, sheet);
-}
-
-LabelRecord make_label(const std::vector<std::string_view>& lines) {
-  LabelRecord label;
-  for (std::string_view line : lines) {
-    std::memcpy(label.lines[label.line_count].data(), line.data(), line.size());
-    label.lengths[label.line_count] = static_cast<uint16_t>(line.size());
-    ++label.line_count;
-  }
-  return label;
 }
 
 const char store_room[] =

@@ -2,20 +2,16 @@
 
 #include <string>
 
+#include "fixtures.h"
 #include "latex/latex.h"
 
 namespace {
 
+// The office sheet as the form file gives it: the preamble computes its text size.
 SheetType office_sheet() {
-  SheetType sheet;
-  sheet.left_margin = 8;
-  sheet.top_margin = 12.5;
-  sheet.paper_offset = 0;
-  sheet.col_gap = 2;
-  sheet.col_width = 66;
-  sheet.row_pitch = 34;
-  sheet.cols = 3;
-  sheet.rows = 8;
+  SheetType sheet = fixtures::office_sheet();
+  sheet.text_width = 0;
+  sheet.text_height = 0;
   return sheet;
 }
 

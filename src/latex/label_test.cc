@@ -5,36 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fixtures.h"
 #include "latex/latex.h"
 
 namespace {
 
-// Three columns of 66 mm and eight rows of 34 mm on a 272 mm high picture.
-SheetType office_sheet() {
-  SheetType sheet;
-  sheet.col_gap = 2;
-  sheet.col_width = 66;
-  sheet.row_pitch = 34;
-  sheet.cols = 3;
-  sheet.rows = 8;
-  sheet.box_x = 1;
-  sheet.box_top = 1;
-  sheet.box_width = 64;
-  sheet.box_height = 30.9;
-  sheet.box_pad = 2;
-  sheet.text_height = 272;
-  return sheet;
-}
-
-LabelRecord make_label(const std::vector<std::string_view>& lines) {
-  LabelRecord label;
-  for (std::string_view line : lines) {
-    std::memcpy(label.lines[label.line_count].data(), line.data(), line.size());
-    label.lengths[label.line_count] = static_cast<uint16_t>(line.size());
-    ++label.line_count;
-  }
-  return label;
-}
+using fixtures::make_label;
+using fixtures::office_sheet;
 
 std::string draw(const SheetType& sheet, const RunOptions& options, const LabelRecord& label) {
   std::string out;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "form/form.h"
@@ -29,6 +30,15 @@ struct LabelRecord {
 
   std::string_view line(int index) const {
     return std::string_view(lines[index].data(), lengths[index]);
+  }
+
+  // Stores `text` (at most line_size - 1 bytes) as the next line; line_count must be below
+  // max_lines.
+  void add_line(std::string_view text) {
+    std::memcpy(lines[line_count].data(), text.data(), text.size());
+    lines[line_count][text.size()] = '\0';
+    lengths[line_count] = static_cast<uint16_t>(text.size());
+    ++line_count;
   }
 };
 
