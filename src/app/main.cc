@@ -1,3 +1,5 @@
 #include "app/app.h"
 
-int main(int argc, char** argv) { return gumsheet_main(argc, argv); }
+int main(int argc, char** argv) {
+  return gumsheet_main(argc, argv);
+}

@@ -9,7 +9,9 @@ constexpr std::string_view form_extension = ".cfg";
 constexpr std::string_view data_extension = ".dat";
 constexpr std::string_view output_extension = ".tex";
 
-bool is_separator(char byte) { return byte == '/' || byte == '\\'; }
+bool is_separator(char byte) {
+  return byte == '/' || byte == '\\';
+}
 
 // Position just past the last "/" or "\" of `path` (0 when it has none); the second byte of a
 // double-byte character is never taken as a separator.
@@ -25,7 +27,9 @@ size_t name_start(std::string_view path) {
   return start;
 }
 
-bool is_readable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+bool is_readable(const std::string& path) {
+  return ::access(path.c_str(), R_OK) == 0;
+}
 
 }  // namespace
 

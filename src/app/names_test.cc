@@ -34,8 +34,12 @@ TEST(ProgramName, FromTheProgramsOwnPath) {
       {"C:STICKER", "c:sticker"},  // no separator: the drive letter is part of the name
       {"D:/bin/Labels", "labels"},
       {"C:\\\x83\\NAME.EXE", "\x83\\name"},  // 0x5C as a second byte is no separator
-      {"C:\\\x83" "A" "B.EXE", "\x83" "Ab"},      // nor is a capital lower-cased there
-      {"C:\\\x83.X.EXE", "\x83.x"},            // a "." as a second byte does not end the name
+      {"C:\\\x83"
+       "A"
+       "B.EXE",
+       "\x83"
+       "Ab"},                        // nor is a capital lower-cased there
+      {"C:\\\x83.X.EXE", "\x83.x"},  // a "." as a second byte does not end the name
       {"/usr/bin/gumsheet-2", "gumsheet"},
       {"./STICKER.EXE", "gumsheet"},
       {"gumsheet", "gumsheet"},

@@ -9,6 +9,10 @@ int16_t trunc_to_int16(double value) {
   return static_cast<int16_t>(value);
 }
 
-int16_t labels_per_page(const SheetType& sheet) { return trunc_to_int16(sheet.rows * sheet.cols); }
+int16_t labels_per_page(const SheetType& sheet) {
+  return trunc_to_int16(sheet.rows * sheet.cols);
+}
 
-int16_t column_count(const SheetType& sheet) { return trunc_to_int16(sheet.cols); }
+int16_t column_count(const SheetType& sheet) {
+  return trunc_to_int16(sheet.cols);
+}

@@ -12,14 +12,18 @@ constexpr bool is_lead_byte(unsigned char byte) {
 }
 
 // A byte above 0x20 is visible; space and every control byte are not.
-constexpr bool is_visible(unsigned char byte) { return byte > 0x20; }
+constexpr bool is_visible(unsigned char byte) {
+  return byte > 0x20;
+}
 
 // White space as the C library's scanf skips it in the "C" locale.
 constexpr bool is_scan_space(unsigned char byte) {
   return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
-constexpr bool is_digit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+constexpr bool is_digit(unsigned char byte) {
+  return byte >= '0' && byte <= '9';
+}
 
 // Lower-cases A..Z in place, stepping over double-byte characters whole.
 void lower_sjis(std::string& text);

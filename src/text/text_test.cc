@@ -16,10 +16,20 @@ TEST(LowerSjis, CapitalsOnlyAndSecondBytesUntouched) {
   } cases[] = {
       {"STICKER.EXE", "sticker.exe"},
       {"Mixed Case 123 @[`{", "mixed case 123 @[`{"},
-      {"\x83" "A" "B", "\x83" "Ab"},  // "A" is the second byte of a double-byte character
-      {"\xE0" "Z\\Q", "\xE0" "Z\\q"},
-      {"\xC0" "A", "\xC0" "a"},  // 0xC0 is a single-byte katakana, not a lead byte
-      {"X\x81", "x\x81"},        // a lead byte at the very end
+      {"\x83"
+       "A"
+       "B",
+       "\x83"
+       "Ab"},  // "A" is the second byte of a double-byte character
+      {"\xE0"
+       "Z\\Q",
+       "\xE0"
+       "Z\\q"},
+      {"\xC0"
+       "A",
+       "\xC0"
+       "a"},               // 0xC0 is a single-byte katakana, not a lead byte
+      {"X\x81", "x\x81"},  // a lead byte at the very end
   };
   for (const Case& c : cases) {
     std::string text = c.in;
@@ -60,9 +70,9 @@ TEST(ScanReal, FollowsTheNumberGrammar) {
     const char* text;
     double value;
   } cases[] = {
-      {"12", 12},       {"12mm", 12},   {"-0.5", -0.5},  {".5", 0.5},    {"5.", 5},
-      {"1e2", 100},     {"1E+2", 100},  {"2.5e-1x", 0.25}, {"1e", 1},    {"2E+", 2},
-      {"3ex", 3},       {"  +4", 4},    {"0x10", 0},     {"1,5", 1},     {"1e-400", 0},
+      {"12", 12},   {"12mm", 12},  {"-0.5", -0.5},    {".5", 0.5}, {"5.", 5},
+      {"1e2", 100}, {"1E+2", 100}, {"2.5e-1x", 0.25}, {"1e", 1},   {"2E+", 2},
+      {"3ex", 3},   {"  +4", 4},   {"0x10", 0},       {"1,5", 1},  {"1e-400", 0},
   };
   for (const Case& c : cases) {
     double value = -1;
@@ -79,8 +89,8 @@ TEST(ScanReal, FollowsTheNumberGrammar) {
 }
 
 TEST(ScanReal, RejectsWhatIsNoNumber) {
-  for (const char* text : {"", "  ", "x12", "-", "+", ".", "-.", "e5", "inf", "nan", "INF",
-                           "infinity", "A4"}) {
+  for (const char* text :
+       {"", "  ", "x12", "-", "+", ".", "-.", "e5", "inf", "nan", "INF", "infinity", "A4"}) {
     double value = 42;
     EXPECT_FALSE(scan_real(text, value)) << '"' << text << '"';
     EXPECT_EQ(value, 42) << text;
