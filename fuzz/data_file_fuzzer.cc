@@ -74,7 +74,7 @@ Outcome convert_memory(std::string_view bytes, const RunOptions& options) {
 }
 
 Outcome convert_file(const std::string& path, const RunOptions& options) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  FileHandle file(std::fopen(path.c_str(), "rb"));
   if (!file) fuzz::fail("cannot open the data file");
   auto input = std::make_unique<TextInput>(file.get(), "fuzz.dat");
   return convert(*input, options);

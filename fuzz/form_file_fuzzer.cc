@@ -100,8 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // must read the same.
   fuzz::write_file(path, fuzz::block_padding(fuzz::split_point(bytes)) + std::string(bytes));
   {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         std::fclose);
+    FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) fuzz::fail("cannot open the form file");
     auto from_file = std::make_unique<TextInput>(file.get(), path);
     FormScan file_scan = scan_form(*from_file);

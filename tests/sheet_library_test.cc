@@ -40,13 +40,8 @@ struct Rect {
 
 constexpr double tolerance = 1e-9;
 
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, CloseFile>;
-
-File open_library() {
-  File file(std::fopen(library.c_str(), "r"));
+FileHandle open_library() {
+  FileHandle file(std::fopen(library.c_str(), "r"));
   if (!file) ADD_FAILURE() << "cannot open " << library;
   return file;
 }
@@ -61,7 +56,7 @@ bool is_directive(const std::string& line) {
 // line from the raw file.
 std::vector<LabelComment> read_size_comments() {
   std::vector<LabelComment> comments;
-  File file = open_library();
+  FileHandle file = open_library();
   if (!file) return comments;
   TextInput input(file.get(), library);
   std::string line;
@@ -86,7 +81,7 @@ std::vector<LabelComment> read_size_comments() {
 // Every type line of the library as gumsheet's form-file reader sees it.
 std::vector<LibraryType> read_library() {
   std::vector<LibraryType> types;
-  File file = open_library();
+  FileHandle file = open_library();
   if (!file) return types;
   TextInput input(file.get(), library);
   std::string line;

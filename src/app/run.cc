@@ -9,8 +9,6 @@
 
 namespace {
 
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
 void convert(TextInput& input, TextOutput& output, SheetType& sheet, const FormSettings& settings,
              RunOptions& options, std::string_view out_name) {
   DataReader reader(input);
@@ -43,9 +41,9 @@ void run(const std::string& data_file, const std::string& out_file, SheetType& s
   }
   // Writing the output over the data would empty the data before it is read.
   if (same_file(data_file, out_file)) fatal(msg::output_is_data, out_file);
-  FileHandle data(std::fopen(data_file.c_str(), "rb"), std::fclose);
+  FileHandle data(std::fopen(data_file.c_str(), "rb"));
   if (!data) fatal(msg::cant_open, data_file);
-  FileHandle out(std::fopen(out_file.c_str(), "wb"), std::fclose);
+  FileHandle out(std::fopen(out_file.c_str(), "wb"));
   if (!out) fatal(msg::cant_open, out_file);
   {
     TextInput input(data.get(), data_file);

@@ -10,12 +10,6 @@ namespace {
 
 constexpr size_t name_field_width = 8;
 
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-// Closes the form file on every way out, errors included.
-using FileHolder = std::unique_ptr<std::FILE, CloseFile>;
-
 // Writes `text` to standard error at once, so that it stands before any error reported later.
 void write_error_stream(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
@@ -47,7 +41,7 @@ std::string type_line(const SheetType& sheet) {
 
 void print_usage(const std::string& prog_name, const std::string& form_file) {
   write_error_stream(usage_lines(prog_name));
-  FileHolder file(std::fopen(form_file.c_str(), "rb"));
+  FileHandle file(std::fopen(form_file.c_str(), "rb"));
   if (!file) fatal(msg::file_not_opened, form_file);
   TextInput input(file.get(), form_file);
   SheetType sheet;

@@ -19,12 +19,6 @@ constexpr std::string_view keyword_yoff = "@YOFF";
 // the 16-bit label numbers.
 constexpr double max_labels_per_page = 32768.0;
 
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-// Closes the form file on every way out, errors included.
-using FileHolder = std::unique_ptr<std::FILE, CloseFile>;
-
 // A type with labels but no whole column, or with more labels than a sheet can number, leaves
 // some label without a cell. The product is compared as a real, so huge, infinite and NaN
 // products are caught before any conversion.
@@ -81,7 +75,7 @@ void parse_directive(std::string_view line, std::string_view file, FormSettings&
 
 bool load_sheet_type(std::string_view type, const std::string& form_file, SheetType& sheet,
                      FormSettings& settings) {
-  FileHolder file(std::fopen(form_file.c_str(), "rb"));
+  FileHandle file(std::fopen(form_file.c_str(), "rb"));
   if (!file) form_file_open_error(form_file);
   TextInput input(file.get(), form_file);
   std::string line;
