@@ -7,6 +7,7 @@
 
 #include "form/form.h"
 #include "latex/latex.h"
+#include "text/error.h"
 
 namespace fixtures {
 
@@ -66,6 +67,17 @@ inline const std::string usage_text =
     "        -#nn : start label Number (default -#1)\n"
     "        -Dnn : duplicate (default -D1)\n"
     "        -f   : form file name\n";
+
+// The message of the fatal error that `action` raises, or "(none)".
+template <typename Action>
+std::string error_of(Action action) {
+  try {
+    action();
+  } catch (const FatalError& error) {
+    return error.what();
+  }
+  return "(none)";
+}
 
 inline LabelRecord make_label(std::initializer_list<std::string_view> lines) {
   LabelRecord label;

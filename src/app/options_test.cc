@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "fixtures.h"
 #include "text/error.h"
 
 namespace {
@@ -37,12 +38,7 @@ Parsed parse(const Strings& args) {
 }
 
 std::string error_of(const Strings& args) {
-  try {
-    parse(args);
-  } catch (const FatalError& error) {
-    return error.what();
-  }
-  return "(none)";
+  return fixtures::error_of([&] { parse(args); });
 }
 
 }  // namespace

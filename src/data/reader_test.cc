@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/data.h"
+#include "fixtures.h"
 #include "text/error.h"
 
 namespace {
@@ -66,12 +67,8 @@ TEST(DataReader, ReadErrorIsFatal) {
   ASSERT_NE(directory, nullptr);
   TextInput input(directory, "labels");
   DataReader reader(input);
-  try {
-    reader.read_data_line();
-    ADD_FAILURE() << "no error";
-  } catch (const FatalError& error) {
-    EXPECT_STREQ(error.what(), "ERROR: can't read file : labels\n");
-  }
+  EXPECT_EQ(fixtures::error_of([&] { reader.read_data_line(); }),
+            "ERROR: can't read file : labels\n");
   std::fclose(directory);
 }
 

@@ -227,12 +227,8 @@ TEST(Records, Errors) {
   };
   for (const auto& c : cases) {
     RunOptions options = framed(c.copies, c.start);
-    try {
-      run_records(c.data, grid(2, 2), options);
-      ADD_FAILURE() << "no error for " << c.data;
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.what(), c.message) << c.data;
-    }
+    EXPECT_EQ(fixtures::error_of([&] { run_records(c.data, grid(2, 2), options); }), c.message)
+        << c.data;
   }
 }
 

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "form/form.h"
 #include "harness.h"
 #include "text/error.h"
 
 namespace {
+
+using fixtures::error_of;
 
 using Numbers = std::vector<double>;
 
@@ -15,16 +18,6 @@ Numbers numbers_of(const SheetType& s) {
   return {s.left_margin, s.top_margin, s.paper_offset, s.col_gap, s.col_width,
           s.row_pitch,   s.cols,       s.rows,         s.box_x,   s.box_top,
           s.box_width,   s.box_height, s.box_pad};
-}
-
-template <typename Action>
-std::string error_of(Action action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.what();
-  }
-  return "(none)";
 }
 
 // Form files written to a scratch directory and looked up by type.

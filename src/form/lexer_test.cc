@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "form/form.h"
 #include "text/error.h"
 
 namespace {
+
+using fixtures::error_of;
 
 using Strings = std::vector<std::string>;
 
@@ -33,17 +36,6 @@ Strings tokens(std::string_view line) {
     }
     out.push_back(token);
   }
-}
-
-// The message of the form error raised by `action`, or "(none)".
-template <typename Action>
-std::string error_of(Action action) {
-  try {
-    action();
-  } catch (const FatalError& error) {
-    return error.what();
-  }
-  return "(none)";
 }
 
 }  // namespace

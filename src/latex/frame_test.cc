@@ -35,27 +35,13 @@ TEST(Frame, WholeDocumentWithOnePageBreak) {
   }
   EXPECT_EQ(sheet.text_width, 200.0);
   EXPECT_EQ(sheet.text_height, 272.0);
-  EXPECT_EQ(out,
-            "\\documentstyle[a4j]{jarticle}\n"
-            "\\setlength{\\topmargin}{-12.9mm}\n"
-            "\\setlength{\\oddsidemargin}{-17.4mm}\n"
-            "\\setlength{\\evensidemargin}{-17.4mm}\n"
-            "\\setlength{\\headheight}{0mm}\n"
-            "\\setlength{\\headsep}{0mm}\n"
-            "\\setlength{\\parindent}{0mm}\n"
-            "\\setlength{\\textheight}{272mm}\n"
-            "\\setlength{\\textwidth}{200mm}\n"
-            "\\pagestyle{empty}\n"
-            "\\begin{document}\n"
-            "\\setlength{\\unitlength}{1mm}\n"
-            "\\noindent%\n"
-            "\\begin{picture}(200,272)(0,0)\n"
-            "\\end{picture}\n"
-            "\\newpage\n"
-            "\\noindent%\n"
-            "\\begin{picture}(200,272)(0,0)\n"
-            "\\end{picture}\n"
-            "\\end{document}\n");
+  EXPECT_EQ(out, fixtures::office_preamble +
+                     "\\end{picture}\n"
+                     "\\newpage\n"
+                     "\\noindent%\n"
+                     "\\begin{picture}(200,272)(0,0)\n"
+                     "\\end{picture}\n"
+                     "\\end{document}\n");
 }
 
 TEST(Frame, SettingsAndFractionalColumns) {

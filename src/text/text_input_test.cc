@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "text/error.h"
 
 namespace {
@@ -105,11 +106,7 @@ TEST(TextInput, ReadErrorIsReported) {
   ASSERT_NE(directory, nullptr);
   TextInput input(directory, "/");
   char buffer[16];
-  try {
-    input.read_line(buffer, sizeof buffer);
-    ADD_FAILURE() << "no error";
-  } catch (const FatalError& error) {
-    EXPECT_STREQ(error.what(), "ERROR: can't read file : /\n");
-  }
+  EXPECT_EQ(fixtures::error_of([&] { input.read_line(buffer, sizeof buffer); }),
+            "ERROR: can't read file : /\n");
   std::fclose(directory);
 }
