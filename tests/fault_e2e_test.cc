@@ -45,8 +45,27 @@ std::string random_bytes(unsigned seed, size_t size) {
 }
 
 // Whether this process may read what an unreadable file holds: permission bits do not stop root.
-bool bypasses_permissions() {
-  return ::geteuid() == 0;
+// True unless the tests run as root from a place that other users cannot reach: the program is
+// then beyond the unprivileged user, and permission cases cannot be tried.
+bool can_run_unprivileged(const TempDir& dir) {
+  harness::Command command;
+  command.directory = dir.path();
+  command.unprivileged = true;
+  fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::add);
+  return harness::run(command).status == 1;  // the usage text
+}
+
+// Runs gumsheet in `dir`, which is opened to other users, as an unprivileged user even when the
+// tests run as root, so that permission bits apply.
+harness::Result run_unprivileged(const TempDir& dir, std::vector<std::string> args) {
+  fs::permissions(dir.path(), fs::perms::others_read | fs::perms::others_exec,
+                  fs::perm_options::add);
+  harness::Command command;
+  command.args = std::move(args);
+  command.directory = dir.path();
+  command.unprivileged = true;
+  return harness::run(command);
 }
 
 // /proc/self/mem opens, but reading its first page fails: a file that cannot be read, also
@@ -111,10 +130,11 @@ TEST_F(FaultTest, OutputNeverOverwritesTheFormFile) {
 }
 
 TEST_F(FaultTest, OutputDirectoryWithoutWritePermission) {
-  if (bypasses_permissions()) GTEST_SKIP() << "running as root: permission bits do not apply";
+  if (!can_run_unprivileged(dir_)) GTEST_SKIP() << "the program is out of reach of user nobody";
   dir_.write("ro/labels.txt", "#\nx\n");
-  fs::permissions(dir_.path() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-  harness::Result r = run_in(dir_, {"T24", "ro/labels.txt"});
+  fs::permissions(dir_.path() / "ro", fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+  harness::Result r = run_unprivileged(dir_, {"T24", "ro/labels.txt"});
   fs::permissions(dir_.path() / "ro", fs::perms::owner_all);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "ERROR: can't open file : ro/labels.tex\n");
@@ -143,7 +163,7 @@ TEST_F(FaultTest, FilesThatOpenButCannotBeRead) {
 }
 
 TEST_F(FaultTest, FilesWithoutReadPermission) {
-  if (bypasses_permissions()) GTEST_SKIP() << "running as root: permission bits do not apply";
+  if (!can_run_unprivileged(dir_)) GTEST_SKIP() << "the program is out of reach of user nobody";
   dir_.write("secret.dat", "#\nx\n");
   dir_.write("secret.cfg", form_line);
   fs::permissions(dir_.path() / "secret.dat", fs::perms::none);
@@ -157,7 +177,7 @@ TEST_F(FaultTest, FilesWithoutReadPermission) {
       {{"-h", "-fsecret.cfg"}, usage_text + "ERROR: file not opened : secret.cfg\n"},
   };
   for (const Case& c : cases) {
-    harness::Result r = run_in(dir_, c.args);
+    harness::Result r = run_unprivileged(dir_, c.args);
     EXPECT_EQ(r.status, 1) << c.args[1];
     EXPECT_EQ(r.err, c.err);
   }

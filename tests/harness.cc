@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,12 @@ Result run(const Command& command) {
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (command.unprivileged && ::geteuid() == 0) {
+      constexpr uid_t nobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0) {
+        ::_exit(126);
+      }
+    }
     if (!command.directory.empty() && ::chdir(command.directory.c_str()) != 0) ::_exit(126);
     ::execv(command.binary.c_str(), argv.data());
     ::_exit(127);

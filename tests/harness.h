@@ -40,6 +40,9 @@ struct Command {
   std::string argv0 = "gumsheet";   // what the program receives as its own path
   std::filesystem::path directory;  // working directory; empty: the current one
   std::string stdout_file;          // where standard output goes; empty: collected in Result::out
+  // Run as the unprivileged user nobody when the tests run as root, so that permission bits
+  // apply. The program and `directory` must then be open to other users.
+  bool unprivileged = false;
   std::string binary = GUMSHEET_BINARY;
 };
 
