@@ -15,7 +15,7 @@ all:
 # Converts the bundled mailing list into out/mailing.tex (and a PDF and PNG where pLaTeX is installed).
 # Needs only a compiler and CMake.
 demo:
-	cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=Release -DGUMSHEET_TESTS=OFF
+	cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(DEMO_BUILD) -j $(JOBS) --target gumsheet
 	./scripts/demo.sh $(DEMO_BUILD)/gumsheet
 

@@ -40,7 +40,7 @@ have_libfuzzer() {
 }
 
 if ! have_libfuzzer; then
-  message="fuzz: $cxx with libFuzzer not found; install clang and libclang-rt-14-dev (apt-get install clang libclang-rt-14-dev)"
+  message="fuzz: $cxx with libFuzzer not found; install clang and libclang-rt-dev (apt-get install clang libclang-rt-dev)"
   if [ "$if_available" = 1 ] && [ "${GUMSHEET_REQUIRE_FUZZ:-0}" != 1 ]; then
     echo "$message: fuzzing skipped"
     exit 0
@@ -51,7 +51,7 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 CXX=$cxx cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGUMSHEET_FUZZ=ON \
-  -DGUMSHEET_TESTS=OFF >/dev/null
+  -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 # One target: a fresh working corpus seeded from the repository, so that the seeds stay as they
