@@ -15,13 +15,15 @@ void BM_WriteLabel(benchmark::State& state) {
   SheetType sheet = fixtures::office_sheet();
   LabelRecord label =
       fixtures::make_label({"Yamada Hanako ", "1-2-3 Sakura-cho ", "Tokyo 150-0002 "});
+  const PageSize page = page_size_of(sheet);
   RunOptions options;
-  options.frame = static_cast<int16_t>(state.range(0));
+  options.frame = state.range(0) == 1;
   {
     TextOutput output(sink);
+    int32_t label_no = 1;
     for (auto _ : state) {
-      write_label(output, sheet, options, label);
-      options.label_no = options.label_no == 24 ? 1 : options.label_no + 1;
+      write_label(output, sheet, page, options, label_no, label);
+      label_no = label_no == 24 ? 1 : label_no + 1;
     }
     output.flush();
   }

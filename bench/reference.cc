@@ -1,7 +1,9 @@
-// The plain conversion that the benchmark holds gumsheet's output against: the whole data file
-// read into memory, every line end translated first, every number printed by snprintf("%g") with
-// its exponent widened, every line written by fprintf. Nothing is cached or buffered by hand.
-// Only the form file is read with gumsheet's own code.
+// A plain, independent conversion that the benchmark checks gumsheet's output against, byte for
+// byte: written apart from the program's own data reader, record loop and writers, in the most
+// direct way, so that a fault in their speed-ups shows as a difference. The whole data file is read
+// into memory, every line end translated first, every number printed by snprintf("%g") with its
+// exponent widened, every line written by fprintf. Nothing is cached or buffered by hand. Only
+// the form file is read with gumsheet's own code.
 //
 //   gumsheet_reference [-F] [-l|-r] [-Dnn] FORM TYPE DATA OUT
 //
@@ -87,11 +89,12 @@ class Lines {
 
 class Document {
  public:
-  Document(std::FILE* out, SheetType& sheet, const FormSettings& settings, const Options& options)
+  Document(std::FILE* out, const SheetType& sheet, const FormSettings& settings,
+           const Options& options)
       : out_(out), sheet_(sheet), options_(options) {
     double side = ((-25.4 + sheet.paper_offset) + sheet.left_margin) + settings.xoff;
-    sheet.text_width = (sheet.cols * sheet.col_width) + sheet.col_gap;
-    sheet.text_height = sheet.rows * sheet.row_pitch;
+    text_width_ = (sheet.cols * sheet.col_width) + sheet.col_gap;
+    text_height_ = sheet.rows * sheet.row_pitch;
     double top = (-25.4 + sheet.top_margin) + settings.yoff;
     std::fprintf(out, "\\documentstyle%s\n", settings.documentstyle.c_str());
     std::fprintf(out, "\\setlength{\\topmargin}{%smm}\n", real(top).c_str());
@@ -100,8 +103,8 @@ class Document {
     std::fprintf(out, "\\setlength{\\headheight}{0mm}\n");
     std::fprintf(out, "\\setlength{\\headsep}{0mm}\n");
     std::fprintf(out, "\\setlength{\\parindent}{0mm}\n");
-    std::fprintf(out, "\\setlength{\\textheight}{%smm}\n", real(sheet.text_height).c_str());
-    std::fprintf(out, "\\setlength{\\textwidth}{%smm}\n", real(sheet.text_width).c_str());
+    std::fprintf(out, "\\setlength{\\textheight}{%smm}\n", real(text_height_).c_str());
+    std::fprintf(out, "\\setlength{\\textwidth}{%smm}\n", real(text_width_).c_str());
     std::fprintf(out, "\\pagestyle{empty}\n");
     if (!settings.pre.empty()) std::fprintf(out, "%s\n", settings.pre.c_str());
     std::fprintf(out, "\\begin{document}\n");
@@ -126,8 +129,8 @@ class Document {
     const SheetType& s = sheet_;
     double x = static_cast<double>(col) * (s.col_gap + s.col_width) + s.box_x;
     double t = static_cast<double>(row) * s.row_pitch;
-    double y_frame = s.text_height - ((t + s.box_top) + s.box_height);
-    double y_text = s.text_height - (((t - s.box_pad) + s.box_top) + s.box_height);
+    double y_frame = text_height_ - ((t + s.box_top) + s.box_height);
+    double y_text = text_height_ - (((t - s.box_pad) + s.box_top) + s.box_height);
     if (options_.frame) {
       std::fprintf(out_, "\\put(%s,%s){\\framebox(%s,%s){ }}\n", real(x).c_str(),
                    real(y_frame).c_str(), real(s.box_width).c_str(), real(s.box_height).c_str());
@@ -154,12 +157,14 @@ class Document {
 
  private:
   void picture() {
-    std::fprintf(out_, "\\begin{picture}(%s,%s)(0,0)\n", real(sheet_.text_width).c_str(),
-                 real(sheet_.text_height).c_str());
+    std::fprintf(out_, "\\begin{picture}(%s,%s)(0,0)\n", real(text_width_).c_str(),
+                 real(text_height_).c_str());
   }
 
   std::FILE* out_;
   const SheetType& sheet_;
+  double text_width_ = 0.0;
+  double text_height_ = 0.0;
   const Options& options_;
 };
 

@@ -12,8 +12,7 @@
 namespace fixtures {
 
 // Three columns of 66 mm and eight rows of 34 mm (a 200 x 272 mm picture), label boxes of
-// 64 x 30.9 mm with 2 mm kept free at their top and bottom. text_width and text_height are set
-// as the preamble computes them.
+// 64 x 30.9 mm with 2 mm kept free at their top and bottom.
 inline SheetType office_sheet() {
   SheetType sheet;
   sheet.name = "T24";
@@ -31,8 +30,6 @@ inline SheetType office_sheet() {
   sheet.box_width = 64;
   sheet.box_height = 30.9;
   sheet.box_pad = 2;
-  sheet.text_width = 200;
-  sheet.text_height = 272;
   return sheet;
 }
 

@@ -84,13 +84,10 @@ std::vector<LibraryType> read_library() {
   FileHandle file = open_library();
   if (!file) return types;
   TextInput input(file.get(), library);
-  std::string line;
-  SheetType sheet;
-  FormSettings settings;
-  while (read_form_line(input, line)) {
-    if (parse_form_line(line, library, sheet, settings) == 1)
-      types.push_back({sheet, settings, {}});
-  }
+  scan_type_lines(input, library, [&](const TypeLine& line) {
+    types.push_back({line.sheet, line.settings, {}});
+    return true;
+  });
   std::vector<LabelComment> comments = read_size_comments();
   EXPECT_EQ(comments.size(), types.size());
   for (size_t i = 0; i < types.size() && i < comments.size(); ++i) types[i].comment = comments[i];

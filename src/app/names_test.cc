@@ -47,31 +47,22 @@ TEST(ProgramName, FromTheProgramsOwnPath) {
       {"C", "gumsheet"},
   };
   for (const Case& c : cases) {
-    std::string name = "old";
-    program_name(c.path, name);
-    EXPECT_EQ(name, c.name) << c.path;
+    EXPECT_EQ(program_name(c.path), c.name) << c.path;
   }
 }
 
 TEST_F(NamesTest, FormFileCandidates) {
-  std::string form;
-  find_form_file("C:\\TOOLS\\STICKER.EXE", "sticker", form);
-  EXPECT_EQ(form, "C:\\TOOLS\\sticker.cfg");  // second candidate, directory keeps its case
-  form.clear();
-  find_form_file("/opt/Label Tools/gumsheet", "gumsheet", form);
-  EXPECT_EQ(form, "/opt/Label Tools/gumsheet.cfg");
-  form.clear();
-  find_form_file("gumsheet", "gumsheet", form);
-  EXPECT_EQ(form, "gumsheet.cfg");
+  // second candidate, directory keeps its case
+  EXPECT_EQ(find_form_file("C:\\TOOLS\\STICKER.EXE", "sticker", ""), "C:\\TOOLS\\sticker.cfg");
+  EXPECT_EQ(find_form_file("/opt/Label Tools/gumsheet", "gumsheet", ""),
+            "/opt/Label Tools/gumsheet.cfg");
+  EXPECT_EQ(find_form_file("gumsheet", "gumsheet", ""), "gumsheet.cfg");
 
   dir_.write("sticker.cfg", "");
-  form.clear();
-  find_form_file("C:\\TOOLS\\STICKER.EXE", "sticker", form);
-  EXPECT_EQ(form, "sticker.cfg");  // first candidate: the current directory
-
-  form = "My.Form";
-  find_form_file("C:\\TOOLS\\STICKER.EXE", "sticker", form);
-  EXPECT_EQ(form, "My.Form");  // a name given with -f is used as typed
+  // first candidate: the current directory
+  EXPECT_EQ(find_form_file("C:\\TOOLS\\STICKER.EXE", "sticker", ""), "sticker.cfg");
+  // a name given with -f is used as typed
+  EXPECT_EQ(find_form_file("C:\\TOOLS\\STICKER.EXE", "sticker", "My.Form"), "My.Form");
 }
 
 TEST_F(NamesTest, DataAndOutputNames) {
@@ -97,9 +88,8 @@ TEST_F(NamesTest, DataAndOutputNames) {
       {"x.\x83\\y", "x.\x83\\y", "x.tex"},           // and so is this "\"
   };
   for (const Case& c : cases) {
-    std::string data = "old", out = "old";
-    derive_file_names(c.fname, data, out);
-    EXPECT_EQ(data, c.data) << '"' << c.fname << '"';
-    EXPECT_EQ(out, c.out) << '"' << c.fname << '"';
+    FileNames names = derive_file_names(c.fname);
+    EXPECT_EQ(names.data_file, c.data) << '"' << c.fname << '"';
+    EXPECT_EQ(names.out_file, c.out) << '"' << c.fname << '"';
   }
 }

@@ -1,5 +1,6 @@
 // The command-line options: one option per argument, all before the first positional argument.
 #include <cstdint>
+#include <limits>
 
 #include "app/app.h"
 #include "text/error.h"
@@ -10,36 +11,37 @@ namespace {
 // Reads the number after the option letter of `argument` as "%d" does. Text that does not begin
 // with a number, and a number beyond 16 bits, are invalid; text that ends before a number leaves
 // `value` as it is.
-template <typename Int>
-void scan_option_number(const char* argument, Int& value) {
+void scan_option_number(const char* argument, int16_t& value) {
   IntScan scan = scan_int(argument + 2);
   if (scan.result == ScanResult::end) return;
-  if (scan.result == ScanResult::no_number || scan.value < INT16_MIN || scan.value > INT16_MAX) {
+  if (scan.result == ScanResult::no_number || scan.value < std::numeric_limits<int16_t>::min() ||
+      scan.value > std::numeric_limits<int16_t>::max()) {
     fatal(msg::invalid_argument, argument);
   }
-  value = static_cast<Int>(scan.value);
+  value = static_cast<int16_t>(scan.value);
 }
 
 }  // namespace
 
-int16_t parse_options(int& argc, char**& argv, RunOptions& options, std::string& form_file) {
-  int16_t want_usage = 0;
+CommandLine parse_options(int argc, char** argv) {
+  CommandLine command;
+  RunOptions& options = command.options;
   int next = 1;
   while (next < argc && argv[next][0] == '-') {
     const char* argument = argv[next];
     switch (argument[1]) {
       case 'F':
-        options.frame = 1;
+        options.frame = true;
         break;
       case 'l':
-        options.align = 1;
+        options.align = Align::left;
         break;
       case 'r':
-        options.align = 2;
+        options.align = Align::right;
         break;
       case 'h':
       case '?':
-        want_usage = 1;
+        command.want_usage = true;
         break;
       case '#':
         scan_option_number(argument, options.label_no);
@@ -49,11 +51,12 @@ int16_t parse_options(int& argc, char**& argv, RunOptions& options, std::string&
         break;
       case 'f':
         if (argument[2] != '\0') {
-          form_file = argument + 2;
+          command.form_file = argument + 2;
         } else if (next + 1 < argc) {
-          form_file = argv[++next];
+          command.form_file = argv[++next];
         } else {
-          form_file.clear();  // the default form file is looked for, and the usage text shown
+          command.form_file
+              .clear();  // the default form file is looked for, and the usage text shown
         }
         break;
       default:
@@ -61,8 +64,6 @@ int16_t parse_options(int& argc, char**& argv, RunOptions& options, std::string&
     }
     ++next;
   }
-  int consumed = next - 1;
-  argv += consumed;
-  argc -= consumed;
-  return want_usage;
+  command.positional.assign(argv + next, argv + argc);
+  return command;
 }

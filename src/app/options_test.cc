@@ -11,30 +11,14 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct Parsed {
-  int16_t want_usage = 0;
-  RunOptions options;
-  std::string form_file;
-  std::string first;  // the entry left before the positional arguments
-  Strings positional;
-};
-
 // Runs parse_options on "gumsheet" followed by `args`.
-Parsed parse(const Strings& args) {
+CommandLine parse(const Strings& args) {
   Strings strings{"gumsheet"};
   strings.insert(strings.end(), args.begin(), args.end());
   std::vector<char*> pointers;
   for (std::string& s : strings) pointers.push_back(s.data());
   pointers.push_back(nullptr);
-  int argc = static_cast<int>(strings.size());
-  char** argv = pointers.data();
-
-  Parsed parsed;
-  parsed.want_usage = parse_options(argc, argv, parsed.options, parsed.form_file);
-  parsed.first = argv[0];
-  for (int i = 1; i < argc; ++i) parsed.positional.push_back(argv[i]);
-  EXPECT_EQ(argv[argc], nullptr);
-  return parsed;
+  return parse_options(static_cast<int>(strings.size()), pointers.data());
 }
 
 std::string error_of(const Strings& args) {
@@ -44,14 +28,13 @@ std::string error_of(const Strings& args) {
 }  // namespace
 
 TEST(Options, Defaults) {
-  Parsed p = parse({"T", "data"});
-  EXPECT_EQ(p.want_usage, 0);
-  EXPECT_EQ(p.options.frame, 0);
-  EXPECT_EQ(p.options.align, 0);
+  CommandLine p = parse({"T", "data"});
+  EXPECT_FALSE(p.want_usage);
+  EXPECT_FALSE(p.options.frame);
+  EXPECT_EQ(p.options.align, Align::centre);
   EXPECT_EQ(p.options.label_no, 1);
   EXPECT_EQ(p.options.copies, 1);
   EXPECT_EQ(p.form_file, "");
-  EXPECT_EQ(p.first, "gumsheet");
   EXPECT_EQ(p.positional, (Strings{"T", "data"}));
 }
 
@@ -94,20 +77,20 @@ TEST(Options, Table) {
   for (const Case& c : cases) {
     std::string args;
     for (const std::string& a : c.args) args += "[" + a + "]";
-    Parsed p = parse(c.args);
-    EXPECT_EQ(p.options.frame, c.frame) << args;
-    EXPECT_EQ(p.options.align, c.align) << args;
+    CommandLine p = parse(c.args);
+    EXPECT_EQ(p.options.frame, c.frame == 1) << args;
+    EXPECT_EQ(static_cast<int>(p.options.align), c.align) << args;  // 0 centre, 1 left, 2 right
     EXPECT_EQ(p.options.label_no, c.label_no) << args;
     EXPECT_EQ(p.options.copies, c.copies) << args;
     EXPECT_EQ(p.form_file, c.form_file) << args;
-    EXPECT_EQ(p.want_usage, c.want_usage) << args;
+    EXPECT_EQ(p.want_usage, c.want_usage == 1) << args;
     EXPECT_EQ(p.positional, c.positional) << args;
   }
 }
 
 TEST(Options, ListLeftAfterTheOptions) {
-  Parsed p = parse({"-F", "-f", "x.cfg", "T", "d"});
-  EXPECT_EQ(p.first, "x.cfg");
+  CommandLine p = parse({"-F", "-f", "x.cfg", "T", "d"});
+  EXPECT_EQ(p.form_file, "x.cfg");
   EXPECT_EQ(p.positional, (Strings{"T", "d"}));
 }
 

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "app/app.h"
+#include "form/form.h"
 #include "text/error.h"
 
 namespace {
 
 constexpr size_t name_field_width = 8;
+// The version line stands at the right of the usage line.
+constexpr size_t version_indent = 43;
 
 // Writes `text` to standard error at once, so that it stands before any error reported later.
 void write_error_stream(const std::string& text) {
@@ -19,7 +22,7 @@ void write_error_stream(const std::string& text) {
 std::string usage_lines(const std::string& prog_name) {
   std::string text = "usage: ";
   text.append(prog_name).append(" [-F] [-rl] [-#nn] [-Dnn] [-f form_file] type fname\n");
-  text.append(43, ' ').append("Ver.").append(program_version).append("\n");
+  text.append(version_indent, ' ').append("Ver.").append(program_version).append("\n");
   text.append("        -F   : Frame\n");
   text.append("        -r   : right shift, -l : left shift").append(" (default center)\n");
   text.append("        -#nn : start label Number (default -#1)\n");
@@ -44,12 +47,9 @@ void print_usage(const std::string& prog_name, const std::string& form_file) {
   FileHandle file(std::fopen(form_file.c_str(), "rb"));
   if (!file) fatal(msg::file_not_opened, form_file);
   TextInput input(file.get(), form_file);
-  SheetType sheet;
-  FormSettings settings;
-  std::string line;
-  while (read_form_line(input, line)) {
-    if (parse_form_line(line, form_file, sheet, settings) == 1)
-      write_error_stream(type_line(sheet));
-  }
+  scan_type_lines(input, form_file, [](const TypeLine& line) {
+    write_error_stream(type_line(line.sheet));
+    return true;
+  });
   throw FatalError("");
 }

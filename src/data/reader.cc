@@ -1,18 +1,21 @@
+#include "data/reader.h"
+
 #include <cstdint>
 #include <cstring>
 
-#include "data/data.h"
 #include "text/text.h"
 
-int16_t DataReader::read_data_line() {
-  if (pushed_back_ != 0) {
-    pushed_back_ = 0;
-    return 1;
+bool DataReader::read_data_line() {
+  if (pushed_back_) {
+    pushed_back_ = false;
+    return true;
   }
   for (;;) {
     // A long line arrives in pieces, and each piece is a line of its own from here on.
-    size_t count = input_.read_line(line_, line_size);
-    if (count == 0) return 0;
+    size_t count = input_.read_line(line_, sizeof line_);
+    if (count == 0) return false;
+    line_number_ = next_line_number_;
+    if (line_[count - 1] == '\n') ++next_line_number_;
 
     // A zero byte ends the text; whatever follows it on the line is lost.
     size_t first = 0;
@@ -23,7 +26,7 @@ int16_t DataReader::read_data_line() {
     if (first == count || line_[first] == '\0') {
       line_[0] = '\0';
       length_ = 0;
-      return 1;
+      return true;
     }
     if (line_[first] == '%') continue;
     // White space before the first visible byte stays as it is. Of the bytes from there on, only
@@ -42,6 +45,6 @@ int16_t DataReader::read_data_line() {
       if (byte == '\n' || byte == '\r' || byte == '\t') line_[end] = ' ';
     }
     length_ = end;
-    return 1;
+    return true;
   }
 }

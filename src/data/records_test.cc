@@ -23,13 +23,12 @@ SheetType grid(double cols, double rows) {
   sheet.row_pitch = 1;
   sheet.box_width = 1;
   sheet.box_height = 1;
-  sheet.text_height = rows;
   return sheet;
 }
 
-RunOptions framed(int16_t copies = 1, int32_t label_no = 1) {
+RunOptions framed(int16_t copies = 1, int16_t label_no = 1) {
   RunOptions options;
-  options.frame = 1;
+  options.frame = true;
   options.copies = copies;
   options.label_no = label_no;
   return options;
@@ -38,18 +37,21 @@ RunOptions framed(int16_t copies = 1, int32_t label_no = 1) {
 struct RecordRun {
   std::string tex;
   int records = 0;
+  int32_t label_no = 0;  // the position the next placement would take
 };
 
 // Calls process_record until the end of the data, as the run does, and once more after it.
-RecordRun run_records(std::string_view data, const SheetType& sheet, RunOptions& options) {
+RecordRun run_records(std::string_view data, const SheetType& sheet, const RunOptions& options) {
   RecordRun run;
   TextInput input(data, "labels.dat");
   DataReader reader(input);
-  LabelRecord label;
+  const PageSize page = page_size_of(sheet);
   {
     TextOutput output(run.tex);
-    while (process_record(reader, output, sheet, options, label) != 0) ++run.records;
-    EXPECT_EQ(process_record(reader, output, sheet, options, label), 0);
+    RecordLoop records(output, sheet, page, options);
+    while (records.process_record(reader)) ++run.records;
+    EXPECT_FALSE(records.process_record(reader));
+    run.label_no = records.label_no();
   }
   return run;
 }
@@ -122,17 +124,16 @@ TEST(Records, StoreRoomExample) {
       TextOutput output(expected);
       for (const auto& [label, position] : c.expected) {
         if (label == nullptr) {
-          write_page_break(output, sheet);
+          write_page_break(output, page_size_of(sheet));
         } else {
-          write_label(output, sheet, framed(c.copies, position), *label);
+          write_label(output, sheet, page_size_of(sheet), framed(c.copies), position, *label);
         }
       }
     }
-    RunOptions options = framed(c.copies);
-    RecordRun run = run_records(store_room, sheet, options);
+    RecordRun run = run_records(store_room, sheet, framed(c.copies));
     EXPECT_EQ(run.tex, expected) << "copies " << c.copies;
     EXPECT_EQ(run.records, 4);
-    EXPECT_EQ(options.label_no, 5);
+    EXPECT_EQ(run.label_no, 5);
   }
   // The compact form reads the same.
   EXPECT_EQ(placements(store_room, sheet, framed()),
@@ -191,11 +192,8 @@ TEST(Records, HeaderNumbers) {
 }
 
 TEST(Records, PositionsAtTheEdgeOf16Bits) {
-  RunOptions options = framed();
-  EXPECT_EQ(placements("#32767\nA\n#\nB\n", grid(1, 32767), options), "A@32767 | B@1");
-  options = framed(1, 32768);
-  run_records("#\nA\n", grid(1, 32767), options);
-  EXPECT_EQ(options.label_no, 1);
+  EXPECT_EQ(placements("#32767\nA\n#\nB\n", grid(1, 32767), framed()), "A@32767 | B@1");
+  EXPECT_EQ(run_records("#32768\nA\n", grid(1, 32767), framed()).label_no, 1);
 }
 
 TEST(Records, NoPositionOnTheSheet) {
@@ -209,7 +207,7 @@ TEST(Records, Errors) {
   const struct {
     std::string data;
     int16_t copies;
-    int32_t start;
+    int16_t start;
     std::string message;
   } cases[] = {
       {"Fuses\n#\n", 1, 1, "ERROR: '#' expected : Fuses \n"},
@@ -226,8 +224,9 @@ TEST(Records, Errors) {
       {"#\nA\n#0\n", 0, 1, "ERROR: Label No. too small : #0 \n"},
   };
   for (const auto& c : cases) {
-    RunOptions options = framed(c.copies, c.start);
-    EXPECT_EQ(fixtures::error_of([&] { run_records(c.data, grid(2, 2), options); }), c.message)
+    EXPECT_EQ(
+        fixtures::error_of([&] { run_records(c.data, grid(2, 2), framed(c.copies, c.start)); }),
+        c.message)
         << c.data;
   }
 }

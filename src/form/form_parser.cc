@@ -26,51 +26,63 @@ void check_usable(const SheetType& sheet, const std::string& form_file) {
   double product = sheet.rows * sheet.cols;
   bool too_many = !(product < max_labels_per_page);
   bool no_column = column_count(sheet) < 1 && labels_per_page(sheet) >= 1;
-  if (too_many || no_column) {
-    std::string what = sheet.name;
-    what.append(" (form file ").append(form_file).append(")");
-    fatal(msg::unusable_type, what);
-  }
+  if (too_many || no_column) unusable_type_error(sheet.name, form_file);
 }
 
 }  // namespace
 
-int16_t parse_form_line(std::string_view line, std::string_view file, SheetType& sheet,
-                        FormSettings& settings) {
-  std::string first;
-  next_token(0, first, line, file);
-  if (!first.empty() && first[0] == '@') {
+bool parse_form_line(std::string_view line, std::string_view file, SheetType& sheet,
+                     FormSettings& settings) {
+  if (next_token(0, line, file).text.starts_with('@')) {
     parse_directive(line, file, settings);
-    return 0;
+    return false;
   }
-  size_t at = next_token(0, sheet.name, line, file);
-  at = next_token(at, sheet.description, line, file);
+  Token name = next_token(0, line, file);
+  sheet.name = std::move(name.text);
+  Token description = next_token(name.end, line, file);
+  sheet.description = std::move(description.text);
+  size_t at = description.end;
   for (double* field : {&sheet.left_margin, &sheet.top_margin, &sheet.paper_offset, &sheet.col_gap,
                         &sheet.col_width, &sheet.row_pitch, &sheet.cols, &sheet.rows, &sheet.box_x,
                         &sheet.box_top, &sheet.box_width, &sheet.box_height, &sheet.box_pad}) {
-    at = next_number(at, *field, settings, line, file);
+    Number number = next_number(at, settings, line, file);
+    *field = number.value;
+    at = number.end;
   }
-  return 1;
+  return true;
 }
 
 void parse_directive(std::string_view line, std::string_view file, FormSettings& settings) {
-  std::string keyword;
-  size_t at = next_token(0, keyword, line, file);
-  if (keyword == keyword_documentstyle) {
-    next_token(at, settings.documentstyle, line, file);
-  } else if (keyword == keyword_pre) {
-    next_token(at, settings.pre, line, file);
-  } else if (keyword == keyword_a4) {
-    next_number(at, settings.a4, settings, line, file);
-  } else if (keyword == keyword_b5) {
-    next_number(at, settings.b5, settings, line, file);
-  } else if (keyword == keyword_xoff) {
-    next_number(at, settings.xoff, settings, line, file);
-  } else if (keyword == keyword_yoff) {
-    next_number(at, settings.yoff, settings, line, file);
+  Token keyword = next_token(0, line, file);
+  size_t at = keyword.end;
+  if (keyword.text == keyword_documentstyle) {
+    settings.documentstyle = next_token(at, line, file).text;
+  } else if (keyword.text == keyword_pre) {
+    settings.pre = next_token(at, line, file).text;
+  } else if (keyword.text == keyword_a4) {
+    settings.a4 = next_number(at, settings, line, file).value;
+  } else if (keyword.text == keyword_b5) {
+    settings.b5 = next_number(at, settings, line, file).value;
+  } else if (keyword.text == keyword_xoff) {
+    settings.xoff = next_number(at, settings, line, file).value;
+  } else if (keyword.text == keyword_yoff) {
+    settings.yoff = next_number(at, settings, line, file).value;
   } else {
-    form_error(keyword, line, file);
+    form_error(keyword.text, line, file);
   }
+}
+
+bool scan_type_lines(TextInput& input, std::string_view file,
+                     const std::function<bool(const TypeLine&)>& visit) {
+  FormLineReader reader(input);
+  SheetType sheet;
+  FormSettings settings;
+  std::string line;
+  while (reader.read_form_line(line)) {
+    if (!parse_form_line(line, file, sheet, settings)) continue;
+    if (!visit(TypeLine{sheet, settings, line, reader.line_number()})) return false;
+  }
+  return true;
 }
 
 bool load_sheet_type(std::string_view type, const std::string& form_file, SheetType& sheet,
@@ -78,12 +90,12 @@ bool load_sheet_type(std::string_view type, const std::string& form_file, SheetT
   FileHandle file(std::fopen(form_file.c_str(), "rb"));
   if (!file) form_file_open_error(form_file);
   TextInput input(file.get(), form_file);
-  std::string line;
-  while (read_form_line(input, line)) {
-    if (parse_form_line(line, form_file, sheet, settings) == 1 && sheet.name == type) {
-      check_usable(sheet, form_file);
-      return true;
-    }
-  }
-  return false;
+  bool found = !scan_type_lines(input, form_file, [&](const TypeLine& line) {
+    if (line.sheet.name != type) return true;
+    sheet = line.sheet;
+    settings = line.settings;
+    return false;
+  });
+  if (found) check_usable(sheet, form_file);
+  return found;
 }

@@ -41,9 +41,8 @@ TEST(FormParser, TypeLineFillsTheSheet) {
   SheetType sheet;
   FormSettings settings;
   settings.a4 = 7;
-  EXPECT_EQ(parse_form_line("T \"two words\" 1 2 A4 4 5 6 7 8 9 10 11 12 B5 % comment", "f", sheet,
-                            settings),
-            1);
+  EXPECT_TRUE(parse_form_line("T \"two words\" 1 2 A4 4 5 6 7 8 9 10 11 12 B5 % comment", "f",
+                              sheet, settings));
   EXPECT_EQ(sheet.name, "T");
   EXPECT_EQ(sheet.description, "two words");
   EXPECT_EQ(numbers_of(sheet), (Numbers{1, 2, 7, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14}));
@@ -52,27 +51,37 @@ TEST(FormParser, TypeLineFillsTheSheet) {
   parse_form_line("U d 1 2 3 4 5 6 7 8 9 10 11 12 13 x14 % \"", "f", sheet, settings);
   EXPECT_EQ(sheet.name, "U");
   EXPECT_EQ(sheet.box_pad, 13);
-  EXPECT_EQ(sheet.text_width, 0.0);  // derived later, never by the parser
 
   parse_form_line("\"\" \"\" 0 0 0 0 0 0 0 0 0 0 0 0 0", "f", sheet, settings);
   EXPECT_EQ(sheet.name, "");
 }
 
-TEST(FormParser, MalformedTypeLines) {
+TEST(FormParser, MalformedLines) {
   struct Case {
     std::string line, report;
   } cases[] = {
+      // Type lines.
       {"T d 1 2 3", "ERROR \nfile f.cfg: T d 1 2 3\n"},  // fewer than fifteen tokens
       {"T", "ERROR \nfile f.cfg: T\n"},
       {"T d 1 2 3 4 5 6 7 8 9 10 11 12 % 13",
        "ERROR  % 13\nfile f.cfg: T d 1 2 3 4 5 6 7 8 9 10 11 12 % 13\n"},
       {"T d 1 x2 3", "ERROR  x2 3\nfile f.cfg: T d 1 x2 3\n"},
       {", % c", "ERROR , % c\nfile f.cfg: , % c\n"},
+      // Directives.
+      {"@PRE x", "ERROR @PRE\nfile f.cfg: @PRE x\n"},
+      {"@a4 1", "ERROR @a4\nfile f.cfg: @a4 1\n"},
+      {"@ 1", "ERROR @\nfile f.cfg: @ 1\n"},
+      {"\"@type\" d 1 2 3 4 5 6 7 8 9 10 11 12 13",
+       "ERROR @type\nfile f.cfg: \"@type\" d 1 2 3 4 5 6 7 8 9 10 11 12 13\n"},
+      {"@B5", "ERROR \nfile f.cfg: @B5\n"},
+      {"@pre % none", "ERROR  % none\nfile f.cfg: @pre % none\n"},
+      {"@XOFF abc", "ERROR  abc\nfile f.cfg: @XOFF abc\n"},
   };
   for (const Case& c : cases) {
     SheetType sheet;
     FormSettings settings;
-    EXPECT_EQ(error_of([&] { parse_form_line(c.line, "f.cfg", sheet, settings); }), c.report);
+    EXPECT_EQ(error_of([&] { parse_form_line(c.line, "f.cfg", sheet, settings); }), c.report)
+        << c.line;
   }
 }
 
@@ -102,7 +111,7 @@ TEST(FormParser, Directives) {
     FormSettings expected;
     c.change(expected);
     SheetType sheet;
-    EXPECT_EQ(parse_form_line(c.line, "f", sheet, settings), 0) << c.line;
+    EXPECT_FALSE(parse_form_line(c.line, "f", sheet, settings)) << c.line;
     EXPECT_EQ(settings.a4, expected.a4) << c.line;
     EXPECT_EQ(settings.b5, expected.b5) << c.line;
     EXPECT_EQ(settings.xoff, expected.xoff) << c.line;
@@ -121,26 +130,6 @@ TEST(FormParser, Directives) {
   parse_directive("@B5 A4", "f", settings);
   parse_directive("@A4 6", "f", settings);
   EXPECT_EQ(settings.b5, 5);
-}
-
-TEST(FormParser, MalformedDirectives) {
-  struct Case {
-    std::string line, report;
-  } cases[] = {
-      {"@PRE x", "ERROR @PRE\nfile f.cfg: @PRE x\n"},
-      {"@a4 1", "ERROR @a4\nfile f.cfg: @a4 1\n"},
-      {"@ 1", "ERROR @\nfile f.cfg: @ 1\n"},
-      {"\"@type\" d 1 2 3 4 5 6 7 8 9 10 11 12 13",
-       "ERROR @type\nfile f.cfg: \"@type\" d 1 2 3 4 5 6 7 8 9 10 11 12 13\n"},
-      {"@B5", "ERROR \nfile f.cfg: @B5\n"},
-      {"@pre % none", "ERROR  % none\nfile f.cfg: @pre % none\n"},
-      {"@XOFF abc", "ERROR  abc\nfile f.cfg: @XOFF abc\n"},
-  };
-  for (const Case& c : cases) {
-    SheetType sheet;
-    FormSettings settings;
-    EXPECT_EQ(error_of([&] { parse_form_line(c.line, "f.cfg", sheet, settings); }), c.report);
-  }
 }
 
 TEST_F(Lookup, OfficeExample) {

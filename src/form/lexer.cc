@@ -1,7 +1,8 @@
 // The form file's lexical layer: logical lines, tokens and numbers.
+#include "form/lexer.h"
+
 #include <string>
 
-#include "form/form.h"
 #include "text/error.h"
 #include "text/text.h"
 
@@ -42,21 +43,23 @@ bool ends_unquoted_token(char byte) {
 
 }  // namespace
 
-int16_t is_blank_or_comment(std::string_view text) {
+bool is_blank_or_comment(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && is_blank(text[i])) ++i;
-  return i == text.size() || is_line_end_or_comment(text[i]) ? 1 : 0;
+  return i == text.size() || is_line_end_or_comment(text[i]);
 }
 
-int16_t read_form_line(TextInput& stream, std::string& line) {
+bool FormLineReader::read_form_line(std::string& line) {
   std::string logical;
   std::string physical;
   for (;;) {
-    if (!stream.read_line(physical)) return 0;  // a line still being continued is dropped
+    if (!input_.read_line(physical)) return false;  // a line still being continued is dropped
+    ++lines_read_;
     // The line's text ends at a zero byte, as it does for every C string routine.
     size_t zero = physical.find('\0');
     if (zero != std::string::npos) physical.resize(zero);
     if (is_blank_or_comment(physical)) continue;
+    if (logical.empty()) first_line_ = lines_read_;
     logical += physical;
     // The physical line just added holds a byte that is not trailing space, so stripping never
     // reaches into an earlier part of the logical line.
@@ -65,11 +68,10 @@ int16_t read_form_line(TextInput& stream, std::string& line) {
     logical.pop_back();
   }
   line = std::move(logical);
-  return 1;
+  return true;
 }
 
-size_t next_token(size_t position, std::string& token, std::string_view line,
-                  std::string_view file) {
+Token next_token(size_t position, std::string_view line, std::string_view file) {
   size_t start = position < line.size() ? position : line.size();
   size_t i = start;
   while (i < line.size() && is_separator(line[i])) ++i;
@@ -79,30 +81,26 @@ size_t next_token(size_t position, std::string& token, std::string_view line,
   size_t begin = i;
   if (line[i] == '"') {
     begin = ++i;
-    while (i < line.size() && line[i] != '"') {
-      if (is_lead_byte(line[i]) && i + 1 < line.size()) ++i;
-      ++i;
-    }
-    token.assign(line.substr(begin, i - begin));
-    if (i < line.size()) ++i;  // the closing quote
-    return i;
+    while (i < line.size() && line[i] != '"') i += char_length(line, i);
+    Token token{std::string(line.substr(begin, i - begin)), i};
+    if (i < line.size()) ++token.end;  // the closing quote
+    return token;
   }
   while (i < line.size() && !ends_unquoted_token(line[i])) ++i;
-  token.assign(line.substr(begin, i - begin));
-  return i;
+  return Token{std::string(line.substr(begin, i - begin)), i};
 }
 
-size_t next_number(size_t position, double& value, const FormSettings& settings,
-                   std::string_view line, std::string_view file) {
-  std::string token;
-  size_t end = next_token(position, token, line, file);
-  if (token == named_a4) {
-    value = settings.a4;
-  } else if (token == named_b5) {
-    value = settings.b5;
-  } else if (!scan_real(token, value)) {
+Number next_number(size_t position, const FormSettings& settings, std::string_view line,
+                   std::string_view file) {
+  Token token = next_token(position, line, file);
+  Number number{0.0, token.end};
+  if (token.text == named_a4) {
+    number.value = settings.a4;
+  } else if (token.text == named_b5) {
+    number.value = settings.b5;
+  } else if (!scan_real(token.text, number.value)) {
     size_t start = position < line.size() ? position : line.size();
     form_error(line.substr(start), line, file);
   }
-  return end;
+  return number;
 }

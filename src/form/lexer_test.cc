@@ -17,9 +17,10 @@ using Strings = std::vector<std::string>;
 // Every logical line of `bytes`.
 Strings logical_lines(const std::string& bytes) {
   TextInput input(std::string_view(bytes), "f.cfg");
+  FormLineReader reader(input);
   Strings lines;
   std::string line;
-  while (read_form_line(input, line)) lines.push_back(line);
+  while (reader.read_form_line(line)) lines.push_back(line);
   return lines;
 }
 
@@ -28,13 +29,13 @@ Strings tokens(std::string_view line) {
   Strings out;
   size_t at = 0;
   for (;;) {
-    std::string token;
     try {
-      at = next_token(at, token, line, "f.cfg");
+      Token token = next_token(at, line, "f.cfg");
+      at = token.end;
+      out.push_back(token.text);
     } catch (const FatalError&) {
       return out;
     }
-    out.push_back(token);
   }
 }
 
@@ -43,7 +44,7 @@ Strings tokens(std::string_view line) {
 TEST(FormLexer, BlankOrCommentLines) {
   struct Case {
     std::string text;
-    int16_t expected;
+    bool expected;
   } cases[] = {
       {"", 1},         {" \t \n", 1}, {"\r\n", 1}, {"  % note", 1},
       {"\t# note", 1}, {";", 1},      {"x", 0},    {" , % c", 0},  // a comma is not a comment
@@ -127,20 +128,16 @@ TEST(FormLexer, Tokens) {
 }
 
 TEST(FormLexer, TokenPositions) {
-  std::string token;
-  EXPECT_EQ(next_token(0, token, "ab cd", "f"), 2u);  // the byte that ended it is not consumed
-  EXPECT_EQ(next_token(2, token, "ab cd", "f"), 5u);
-  EXPECT_EQ(token, "cd");
-  EXPECT_EQ(next_token(0, token, "\"a b\"c", "f"), 5u);  // past the closing quote
-  EXPECT_EQ(next_token(0, token, "\"a b", "f"), 4u);
+  EXPECT_EQ(next_token(0, "ab cd", "f").end, 2u);  // the byte that ended it is not consumed
+  EXPECT_EQ(next_token(2, "ab cd", "f").end, 5u);
+  EXPECT_EQ(next_token(2, "ab cd", "f").text, "cd");
+  EXPECT_EQ(next_token(0, "\"a b\"c", "f").end, 5u);  // past the closing quote
+  EXPECT_EQ(next_token(0, "\"a b", "f").end, 4u);
 }
 
 TEST(FormLexer, MissingTokenReportsTheRestOfTheLine) {
   auto at = [](size_t position, std::string_view line) {
-    return error_of([&] {
-      std::string token;
-      next_token(position, token, line, "f.cfg");
-    });
+    return error_of([&] { next_token(position, line, "f.cfg"); });
   };
   EXPECT_EQ(at(0, ", % comment"), "ERROR , % comment\nfile f.cfg: , % comment\n");
   EXPECT_EQ(at(1, "a # b"), "ERROR  # b\nfile f.cfg: a # b\n");
@@ -150,10 +147,7 @@ TEST(FormLexer, MissingTokenReportsTheRestOfTheLine) {
   // Both texts are cut at 60 bytes, the file name never.
   std::string line = "x" + std::string(69, ',') + "#end";
   std::string file(100, 'F');
-  std::string report = error_of([&] {
-    std::string token;
-    next_token(1, token, line, file);
-  });
+  std::string report = error_of([&] { next_token(1, line, file); });
   EXPECT_EQ(report, "ERROR " + std::string(60, ',') + "\nfile " + file + ": x" +
                         std::string(59, ',') + "\n");
 }
@@ -171,10 +165,9 @@ TEST(FormLexer, Numbers) {
       {"\"B5\"", 14}, {"1e999", HUGE_VAL}, {"-1e999", -HUGE_VAL},
   };
   for (const Case& c : cases) {
-    double value = -99;
-    size_t end = next_number(0, value, settings, c.token, "f.cfg");
-    EXPECT_EQ(value, c.value) << c.token;
-    EXPECT_EQ(end, c.token.size()) << c.token;
+    Number number = next_number(0, settings, c.token, "f.cfg");
+    EXPECT_EQ(number.value, c.value) << c.token;
+    EXPECT_EQ(number.end, c.token.size()) << c.token;
   }
 }
 
@@ -183,10 +176,7 @@ TEST(FormLexer, NotANumber) {
   for (std::string token :
        {"x12", "inf", "nan", "a4", "A4x", "b5", "-", ".", "+.", "\"\"", "\" \"", "e5", "%"}) {
     std::string line = "1 " + token + " 2";
-    std::string report = error_of([&] {
-      double value = 0;
-      next_number(1, value, settings, line, "f.cfg");
-    });
+    std::string report = error_of([&] { next_number(1, settings, line, "f.cfg"); });
     EXPECT_EQ(report, "ERROR  " + token + " 2\nfile f.cfg: " + line + "\n");
   }
 }

@@ -1,11 +1,14 @@
-#include <cmath>
+#include "form/sheet.h"
 
-#include "form/form.h"
+#include <cmath>
+#include <limits>
 
 int16_t trunc_to_int16(double value) {
+  constexpr int16_t highest = std::numeric_limits<int16_t>::max();
+  constexpr int16_t lowest = std::numeric_limits<int16_t>::min();
   if (std::isnan(value)) return 0;
-  if (value >= 32767.0) return 32767;
-  if (value <= -32768.0) return -32768;
+  if (value >= highest) return highest;
+  if (value <= lowest) return lowest;
   return static_cast<int16_t>(value);
 }
 

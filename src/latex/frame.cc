@@ -1,4 +1,4 @@
-#include "latex/latex.h"
+#include "latex/frame.h"
 
 namespace {
 
@@ -6,16 +6,19 @@ namespace {
 constexpr double top_margin_base = -25.4;
 constexpr double side_margin_base = -25.4;
 
-void write_picture_begin(TextOutput& output, const SheetType& sheet) {
-  output.print("\\begin{picture}(%g,%g)(0,0)", {sheet.text_width, sheet.text_height});
+void write_picture_begin(TextOutput& output, const PageSize& page) {
+  output.print("\\begin{picture}(%g,%g)(0,0)", {page.text_width, page.text_height});
 }
 
 }  // namespace
 
-void write_preamble(TextOutput& output, SheetType& sheet, const FormSettings& settings) {
+PageSize page_size_of(const SheetType& sheet) {
+  return PageSize{(sheet.cols * sheet.col_width) + sheet.col_gap, sheet.rows * sheet.row_pitch};
+}
+
+void write_preamble(TextOutput& output, const SheetType& sheet, const PageSize& page,
+                    const FormSettings& settings) {
   double side = ((side_margin_base + sheet.paper_offset) + sheet.left_margin) + settings.xoff;
-  sheet.text_width = (sheet.cols * sheet.col_width) + sheet.col_gap;
-  sheet.text_height = sheet.rows * sheet.row_pitch;
   double top = (top_margin_base + sheet.top_margin) + settings.yoff;
 
   output.print("\\documentstyle%s", {settings.documentstyle});
@@ -25,21 +28,21 @@ void write_preamble(TextOutput& output, SheetType& sheet, const FormSettings& se
   output.print("\\setlength{\\headheight}{0mm}");
   output.print("\\setlength{\\headsep}{0mm}");
   output.print("\\setlength{\\parindent}{0mm}");
-  output.print("\\setlength{\\textheight}{%gmm}", {sheet.text_height});
-  output.print("\\setlength{\\textwidth}{%gmm}", {sheet.text_width});
+  output.print("\\setlength{\\textheight}{%gmm}", {page.text_height});
+  output.print("\\setlength{\\textwidth}{%gmm}", {page.text_width});
   output.print("\\pagestyle{empty}");
   if (!settings.pre.empty()) output.print("%s", {settings.pre});
   output.print("\\begin{document}");
   output.print("\\setlength{\\unitlength}{1mm}");
   output.print("\\noindent%%");
-  write_picture_begin(output, sheet);
+  write_picture_begin(output, page);
 }
 
-void write_page_break(TextOutput& output, const SheetType& sheet) {
+void write_page_break(TextOutput& output, const PageSize& page) {
   output.print("\\end{picture}");
   output.print("\\newpage");
   output.print("\\noindent%%");
-  write_picture_begin(output, sheet);
+  write_picture_begin(output, page);
 }
 
 void write_trailer(TextOutput& output) {

@@ -7,34 +7,29 @@
 
 namespace {
 
-// The office sheet as the form file gives it: the preamble computes its text size.
-SheetType office_sheet() {
-  SheetType sheet = fixtures::office_sheet();
-  sheet.text_width = 0;
-  sheet.text_height = 0;
-  return sheet;
-}
+using fixtures::office_sheet;
 
-std::string preamble(SheetType& sheet, const FormSettings& settings) {
+std::string preamble(const SheetType& sheet, const FormSettings& settings) {
   std::string out;
   {
     TextOutput output(out);
-    write_preamble(output, sheet, settings);
+    write_preamble(output, sheet, page_size_of(sheet), settings);
   }
   return out;
 }
 
 TEST(Frame, WholeDocumentWithOnePageBreak) {
-  SheetType sheet = office_sheet();
+  const SheetType sheet = office_sheet();
+  const PageSize page = page_size_of(sheet);
+  EXPECT_EQ(page.text_width, 200.0);
+  EXPECT_EQ(page.text_height, 272.0);
   std::string out;
   {
     TextOutput output(out);
-    write_preamble(output, sheet, FormSettings{});
-    write_page_break(output, sheet);
+    write_preamble(output, sheet, page, FormSettings{});
+    write_page_break(output, page);
     write_trailer(output);
   }
-  EXPECT_EQ(sheet.text_width, 200.0);
-  EXPECT_EQ(sheet.text_height, 272.0);
   EXPECT_EQ(out, fixtures::office_preamble +
                      "\\end{picture}\n"
                      "\\newpage\n"
@@ -77,10 +72,13 @@ TEST(Frame, MarginThatCancelsOutIsWrittenAsZero) {
   SheetType sheet = office_sheet();
   sheet.paper_offset = 0.1;
   sheet.left_margin = 25.3;
-  std::string out = preamble(sheet, FormSettings{});
-  EXPECT_NE(out.find("\\setlength{\\oddsidemargin}{0mm}\n\\setlength{\\evensidemargin}{0mm}\n"),
-            std::string::npos)
-      << out;
+  std::string expected = fixtures::office_preamble;
+  for (std::string_view margin : {"oddsidemargin", "evensidemargin"}) {
+    std::string from = "\\setlength{\\" + std::string(margin) + "}{-17.4mm}";
+    expected.replace(expected.find(from), from.size(),
+                     "\\setlength{\\" + std::string(margin) + "}{0mm}");
+  }
+  EXPECT_EQ(preamble(sheet, FormSettings{}), expected);
 }
 
 }  // namespace

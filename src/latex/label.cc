@@ -1,26 +1,13 @@
-#include <cstring>
+#include "latex/label.h"
+
 #include <string_view>
 
-#include "latex/latex.h"
+#include "latex/line_builder.h"
 
 namespace {
 
-// The most one line of a label takes: four reals, the commands around them, and a text.
-constexpr size_t line_room = 4 * max_real_text + 64 + LabelRecord::line_size;
-
-char* append(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-// The lines of a label are built in place in the output, piece by piece: they are most of the
-// document, and reading a format byte by byte would cost more than copying the pieces. This
-// writes "%g,%g" with `a` and `b` at `out`.
-char* put_pair(TextOutput& output, char* out, double a, double b) {
-  out = output.put_real(out, a);
-  out = append(out, ",");
-  return output.put_real(out, b);
-}
+// The most one line of a label takes besides its text: four reals and the commands around them.
+constexpr size_t line_room = 4 * max_real_text + 64;
 
 // Font sizes by the height of one text line, first match wins. The two largest are kept for
 // sheets of exactly one column.
@@ -45,34 +32,35 @@ std::string_view font_size(double line_height, double cols) {
   return smallest_font;
 }
 
-// The \makebox position: 1 left, 2 right, anything else centred (no option).
-std::string_view align_option(int16_t align) {
+// The \makebox position; centred text takes no option.
+std::string_view align_option(Align align) {
   switch (align) {
-    case 1:
+    case Align::left:
       return "[l]";
-    case 2:
+    case Align::right:
       return "[r]";
-    default:
-      return "";
+    case Align::centre:
+      break;
   }
+  return "";
 }
 
 }  // namespace
 
-void write_label(TextOutput& output, const SheetType& sheet, const RunOptions& options,
-                 const LabelRecord& label) {
+void write_label(TextOutput& output, const SheetType& sheet, const PageSize& page,
+                 const RunOptions& options, int32_t label_no, const LabelRecord& label) {
   // A type without a whole column has no cell to put a label in.
   int32_t n = column_count(sheet);
   if (n < 1) return;
-  int32_t k = options.label_no - 1;
+  int32_t k = label_no - 1;
   int32_t col = k % n;
   int32_t row = k / n;
 
   // Each step is one rounding, in this grouping, so that the digits come out the same everywhere.
   double x = static_cast<double>(col) * (sheet.col_gap + sheet.col_width) + sheet.box_x;
   double t = static_cast<double>(row) * sheet.row_pitch;
-  double y_frame = sheet.text_height - ((t + sheet.box_top) + sheet.box_height);
-  double y_text = sheet.text_height - (((t - sheet.box_pad) + sheet.box_top) + sheet.box_height);
+  double y_frame = page.text_height - ((t + sheet.box_top) + sheet.box_height);
+  double y_text = page.text_height - (((t - sheet.box_pad) + sheet.box_top) + sheet.box_height);
   double h = 0.0;
   std::string_view font;
   if (label.line_count >= 1) {
@@ -81,26 +69,34 @@ void write_label(TextOutput& output, const SheetType& sheet, const RunOptions& o
   }
   std::string_view align = align_option(options.align);
 
-  if (options.frame != 0) {
-    // "\put(%g,%g){\framebox(%g,%g){ }}"
-    char* out = append(output.reserve(line_room), "\\put(");
-    out = append(put_pair(output, out, x, y_frame), "){\\framebox(");
-    out = append(put_pair(output, out, sheet.box_width, sheet.box_height), "){ }}\n");
-    output.commit(out);
+  if (options.frame) {
+    LineBuilder(output, line_room)
+        .text("\\put(")
+        .pair(x, y_frame)
+        .text("){\\framebox(")
+        .pair(sheet.box_width, sheet.box_height)
+        .text("){ }}\n");
   }
   if (label.line_count < 1) return;
 
   // The top strip's bottom; every strip below it is one line height further down.
   double y = (static_cast<double>(label.line_count - 1) * h) + y_text;
   for (int i = 0; i < label.line_count; ++i) {
-    // "\put(%g,%g){\makebox(%g,%g)%s{%%", "%s %s" and "}}"
-    char* out = append(output.reserve(line_room), "\\put(");
-    out = append(put_pair(output, out, x, y), "){\\makebox(");
-    out = append(put_pair(output, out, sheet.box_width, h), ")");
-    out = append(append(out, align), "{%\n");
-    out = append(append(out, font), " ");
-    out = append(append(out, label.line(i)), "\n}}\n");
-    output.commit(out);
+    std::string_view text = label.line(i);
+    // Three lines: the box, the font and the text, the box's end.
+    LineBuilder(output, line_room + text.size())
+        .text("\\put(")
+        .pair(x, y)
+        .text("){\\makebox(")
+        .pair(sheet.box_width, h)
+        .text(")")
+        .text(align)
+        .text("{%\n")
+        .text(font)
+        .text(" ")
+        .text(text)
+        .text("\n")
+        .text("}}\n");
     y = y - h;
   }
 }

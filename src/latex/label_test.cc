@@ -13,26 +13,31 @@ namespace {
 using fixtures::make_label;
 using fixtures::office_sheet;
 
-std::string draw(const SheetType& sheet, const RunOptions& options, const LabelRecord& label) {
+// A position and the options that shape the label drawn there.
+struct At {
+  int32_t label_no;
+  RunOptions options;
+};
+
+At at(int32_t label_no, bool frame = false, Align align = Align::centre) {
+  At place{label_no, RunOptions{}};
+  place.options.frame = frame;
+  place.options.align = align;
+  return place;
+}
+
+std::string draw(const SheetType& sheet, const At& place, const LabelRecord& label) {
   std::string out;
   {
     TextOutput output(out);
-    write_label(output, sheet, options, label);
+    write_label(output, sheet, page_size_of(sheet), place.options, place.label_no, label);
   }
   return out;
 }
 
-RunOptions at(int32_t label_no, int16_t frame = 0, int16_t align = 0) {
-  RunOptions options;
-  options.label_no = label_no;
-  options.frame = frame;
-  options.align = align;
-  return options;
-}
-
 TEST(Label, FramedLeftAlignedThreeLines) {
   LabelRecord label = make_label({"First line ", "Second line ", "Third line "});
-  EXPECT_EQ(draw(office_sheet(), at(5, 1, 1), label),
+  EXPECT_EQ(draw(office_sheet(), at(5, true, Align::left), label),
             "\\put(69,206.1){\\framebox(64,30.9){ }}\n"
             "\\put(69,226.033){\\makebox(64,8.96667)[l]{%\n"
             "\\large First line \n"
@@ -49,33 +54,33 @@ TEST(Label, FontSizeAndAlignment) {
   struct Case {
     double cols;
     double line_height;
-    int16_t align;
+    Align align;
     const char* box;  // the \makebox arguments and what follows them
     const char* text;
   };
   const Case cases[] = {
-      {1.0, 15, 0, "(64,15){%", "\\Huge x "},
-      {1.0, 14.99, 1, "(64,14.99)[l]{%", "\\LARGE x "},
-      {1.0, 12, 2, "(64,12)[r]{%", "\\LARGE x "},
-      {1.0, 11.99, 3, "(64,11.99){%", "\\Large x "},
-      {2.0, 15, -1, "(64,15){%", "\\Large x "},
-      {1.5, 20, 0, "(64,20){%", "\\Large x "},
-      {1.0000001, 20, 0, "(64,20){%", "\\Large x "},
-      {2.0, 12, 0, "(64,12){%", "\\Large x "},
-      {2.0, 10, 0, "(64,10){%", "\\Large x "},
-      {2.0, 9.99, 0, "(64,9.99){%", "\\large x "},
-      {2.0, 8, 0, "(64,8){%", "\\large x "},
-      {2.0, 7.99, 0, "(64,7.99){%", "\\normalsize x "},
-      {2.0, 6, 0, "(64,6){%", "\\normalsize x "},
-      {2.0, 5.99, 0, "(64,5.99){%", "\\small x "},
-      {2.0, -4, 0, "(64,-4){%", "\\small x "},
+      {1.0, 15, Align::centre, "(64,15){%", "\\Huge x "},
+      {1.0, 14.99, Align::left, "(64,14.99)[l]{%", "\\LARGE x "},
+      {1.0, 12, Align::right, "(64,12)[r]{%", "\\LARGE x "},
+      {1.0, 11.99, Align::centre, "(64,11.99){%", "\\Large x "},
+      {2.0, 15, Align::centre, "(64,15){%", "\\Large x "},
+      {1.5, 20, Align::centre, "(64,20){%", "\\Large x "},
+      {1.0000001, 20, Align::centre, "(64,20){%", "\\Large x "},
+      {2.0, 12, Align::centre, "(64,12){%", "\\Large x "},
+      {2.0, 10, Align::centre, "(64,10){%", "\\Large x "},
+      {2.0, 9.99, Align::centre, "(64,9.99){%", "\\large x "},
+      {2.0, 8, Align::centre, "(64,8){%", "\\large x "},
+      {2.0, 7.99, Align::centre, "(64,7.99){%", "\\normalsize x "},
+      {2.0, 6, Align::centre, "(64,6){%", "\\normalsize x "},
+      {2.0, 5.99, Align::centre, "(64,5.99){%", "\\small x "},
+      {2.0, -4, Align::centre, "(64,-4){%", "\\small x "},
   };
   for (const Case& c : cases) {
     SheetType sheet = office_sheet();
     sheet.cols = c.cols;
     sheet.box_pad = 0;
     sheet.box_height = c.line_height;
-    std::string out = draw(sheet, at(1, 0, c.align), make_label({"x "}));
+    std::string out = draw(sheet, at(1, false, c.align), make_label({"x "}));
     std::string box_line = out.substr(0, out.find('\n'));
     std::string text_line =
         out.substr(box_line.size() + 1, out.find('\n', box_line.size() + 1) - box_line.size() - 1);
@@ -88,19 +93,19 @@ TEST(Label, FontSizeAndAlignment) {
 TEST(Label, GridPositions) {
   SheetType sheet = office_sheet();
   LabelRecord empty;
-  EXPECT_EQ(draw(sheet, at(1, 1), empty), "\\put(1,240.1){\\framebox(64,30.9){ }}\n");
-  EXPECT_EQ(draw(sheet, at(3, 1), empty), "\\put(137,240.1){\\framebox(64,30.9){ }}\n");
-  EXPECT_EQ(draw(sheet, at(4, 1), empty), "\\put(1,206.1){\\framebox(64,30.9){ }}\n");
+  EXPECT_EQ(draw(sheet, at(1, true), empty), "\\put(1,240.1){\\framebox(64,30.9){ }}\n");
+  EXPECT_EQ(draw(sheet, at(3, true), empty), "\\put(137,240.1){\\framebox(64,30.9){ }}\n");
+  EXPECT_EQ(draw(sheet, at(4, true), empty), "\\put(1,206.1){\\framebox(64,30.9){ }}\n");
   // Positions past the grid's last row are not clipped.
-  EXPECT_EQ(draw(sheet, at(25, 1), empty), "\\put(1,-31.9){\\framebox(64,30.9){ }}\n");
+  EXPECT_EQ(draw(sheet, at(25, true), empty), "\\put(1,-31.9){\\framebox(64,30.9){ }}\n");
   // A fractional column count places in whole columns.
   sheet.cols = 2.5;
-  EXPECT_EQ(draw(sheet, at(3, 1), empty), "\\put(1,206.1){\\framebox(64,30.9){ }}\n");
+  EXPECT_EQ(draw(sheet, at(3, true), empty), "\\put(1,206.1){\\framebox(64,30.9){ }}\n");
 }
 
 TEST(Label, EmptyRecordAndEmptyLines) {
   SheetType sheet = office_sheet();
-  EXPECT_EQ(draw(sheet, at(1, 0), LabelRecord{}), "");
+  EXPECT_EQ(draw(sheet, at(1, false), LabelRecord{}), "");
   // An empty line keeps its strip; a single line fills the whole padded height.
   EXPECT_EQ(draw(sheet, at(1), make_label({"", "b "})),
             "\\put(1,255.55){\\makebox(64,13.45){%\n"
@@ -109,7 +114,7 @@ TEST(Label, EmptyRecordAndEmptyLines) {
             "\\put(1,242.1){\\makebox(64,13.45){%\n"
             "\\Large b \n"
             "}}\n");
-  EXPECT_EQ(draw(sheet, at(1, 0, 2), make_label({"only"})),
+  EXPECT_EQ(draw(sheet, at(1, false, Align::right), make_label({"only"})),
             "\\put(1,242.1){\\makebox(64,26.9)[r]{%\n"
             "\\Large only\n"
             "}}\n");
@@ -148,16 +153,15 @@ TEST(Label, BottomRowFrameOnTheEdgeIsZero) {
   SheetType sheet = office_sheet();
   sheet.rows = 6;
   sheet.row_pitch = 20.1;
-  sheet.text_height = 6 * 20.1;
   sheet.box_top = 0;
   sheet.box_height = 20.1;
-  EXPECT_EQ(draw(sheet, at(16, 1), LabelRecord{}), "\\put(1,0){\\framebox(64,20.1){ }}\n");
+  EXPECT_EQ(draw(sheet, at(16, true), LabelRecord{}), "\\put(1,0){\\framebox(64,20.1){ }}\n");
 }
 
 TEST(Label, NoWholeColumnDrawsNothing) {
   SheetType sheet = office_sheet();
   sheet.cols = 0.5;
-  EXPECT_EQ(draw(sheet, at(1, 1), make_label({"x"})), "");
+  EXPECT_EQ(draw(sheet, at(1, true), make_label({"x"})), "");
 }
 
 }  // namespace

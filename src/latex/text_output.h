@@ -99,7 +99,8 @@ class TextOutput {
   const CachedReal& cached_real(double value) {
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    CachedReal& slot = reals_[(bits * 0x9E3779B97F4A7C15ull) >> 54];
+    // Fibonacci hashing: the top cache_bits bits of the product pick the slot.
+    CachedReal& slot = reals_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - cache_bits)];
     if (slot.length == 0 || slot.bits != bits) remember(slot, bits, value);
     return slot;
   }
@@ -109,6 +110,7 @@ class TextOutput {
   std::string* memory_ = nullptr;
   bool failed_ = false;
   size_t used_ = 0;
-  std::array<CachedReal, 1024> reals_{};
+  static constexpr int cache_bits = 10;
+  std::array<CachedReal, size_t{1} << cache_bits> reals_{};
   char buffer_[1 << 16];
 };

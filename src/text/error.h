@@ -18,6 +18,7 @@ class FatalError : public std::runtime_error {
 namespace msg {
 inline constexpr std::string_view cant_open = "can't open file ";
 inline constexpr std::string_view invalid_argument = "Invalid argument ";
+// The unknown-option message has always been spelt this way; scripts match it as it stands.
 inline constexpr std::string_view invarid_argument = "Invarid argument ";
 inline constexpr std::string_view file_not_opened = "file not opened ";
 inline constexpr std::string_view hash_expected = "'#' expected ";
@@ -31,6 +32,9 @@ inline constexpr std::string_view output_is_form = "output would overwrite the f
 inline constexpr std::string_view unusable_type = "unusable sheet type ";
 }  // namespace msg
 
+// Both texts of a form error are cut to this many bytes; the file name never is.
+inline constexpr size_t form_error_cut = 60;
+
 // Names shown for the standard streams in messages.
 inline constexpr std::string_view standard_input_name = "standard input";
 inline constexpr std::string_view standard_output_name = "standard output";
@@ -41,5 +45,11 @@ inline constexpr std::string_view standard_output_name = "standard output";
 // Throws the two lines "ERROR %.60s" and "file %s: %.60s" with `text`, `file` and `line`.
 [[noreturn]] void form_error(std::string_view text, std::string_view line, std::string_view file);
 
-// The text of "can't open file %s " for a form file that cannot be opened.
+// Throws "can't open file %s " for a form file that cannot be opened.
 [[noreturn]] void form_file_open_error(std::string_view file);
+
+// "type '%s' not found. form file: %s", written before the usage text.
+std::string type_not_found_message(std::string_view type, std::string_view form_file);
+
+// Throws "unusable sheet type " for type `name` of `form_file`.
+[[noreturn]] void unusable_type_error(std::string_view name, std::string_view form_file);

@@ -11,6 +11,12 @@ constexpr bool is_lead_byte(unsigned char byte) {
   return (byte >= 0x80 && byte <= 0x9F) || byte >= 0xE0;
 }
 
+// The length in bytes of the character that begins at `i`: 2 for a lead byte with a byte after
+// it, else 1. A lead byte that ends the text stands alone.
+constexpr size_t char_length(std::string_view text, size_t i) {
+  return is_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+}
+
 // A byte above 0x20 is visible; space and every control byte are not.
 constexpr bool is_visible(unsigned char byte) {
   return byte > 0x20;

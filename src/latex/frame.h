@@ -1,0 +1,23 @@
+// The frame of the document: the preamble, the change from one sheet to the next, the end.
+#pragma once
+
+#include "form/sheet.h"
+#include "latex/text_output.h"
+
+// The sizes that every sheet of the document shares, derived from the sheet type once.
+struct PageSize {
+  double text_width = 0.0;  // of the picture and the text area
+  double text_height = 0.0;
+};
+
+PageSize page_size_of(const SheetType& sheet);
+
+// Writes the preamble and opens the first sheet.
+void write_preamble(TextOutput& output, const SheetType& sheet, const PageSize& page,
+                    const FormSettings& settings);
+
+// Closes the open sheet, starts a new page and opens the next sheet.
+void write_page_break(TextOutput& output, const PageSize& page);
+
+// Closes the open sheet and ends the document.
+void write_trailer(TextOutput& output);
