@@ -42,27 +42,19 @@ struct Outcome {
 
 Outcome convert(TextInput& input, RunOptions options) {
   Outcome outcome;
-  SheetType sheet = small_sheet();
-  FormSettings settings;
+  const SheetType sheet = small_sheet();
+  const FormSettings settings;
   {
     TextOutput output(outcome.document);
-    DataReader reader(input);
-    auto label = std::make_unique<LabelRecord>();
     try {
-      write_preamble(output, sheet, settings);
-      while (process_record(reader, output, sheet, options, *label) != 0) {
-      }
-      write_trailer(output);
+      convert_document(input, output, sheet, settings, options);
     } catch (const FatalError& error) {
       outcome.error = error.what();
     }
   }
-  constexpr std::string_view trailer = "\\end{picture}\n\\end{document}\n";
-  bool complete = outcome.document.size() >= trailer.size() &&
-                  outcome.document.compare(outcome.document.size() - trailer.size(), trailer.size(),
-                                           trailer) == 0;
+  bool complete = outcome.document.ends_with("\\end{picture}\n\\end{document}\n");
   if (outcome.error.empty() != complete) fuzz::fail("a document is complete only without error");
-  if (!outcome.error.empty() && outcome.error.rfind("ERROR: ", 0) != 0) {
+  if (!outcome.error.empty() && !outcome.error.starts_with("ERROR: ")) {
     fuzz::fail("an error without its form");
   }
   return outcome;
@@ -86,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   RunOptions plain;
-  plain.frame = 1;
+  plain.frame = true;
   Outcome memory = convert_memory(bytes, plain);
 
   // The same data read from a file behind comment lines, so that the two blocks of the reader
@@ -99,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   RunOptions copies;
-  copies.align = 1;
+  copies.align = Align::left;
   copies.label_no = 3;
   copies.copies = 3;
   convert_memory(bytes, copies);

@@ -30,45 +30,41 @@ struct FormScan {
   std::string error;               // the first error's text, if any
 };
 
-// Reads every logical line of `input`, parsing each until the first error.
-FormScan scan_form(TextInput& input) {
+// Reads every logical line of the form file that `open` gives, then scans its type lines up to
+// the first error.
+template <typename Open>
+FormScan scan_form(Open open) {
   FormScan scan;
-  SheetType sheet;
-  FormSettings settings;
-  std::string line;
   try {
-    while (read_form_line(input, line)) {
-      scan.lines.push_back(line);
-      if (scan.error.empty()) {
-        try {
-          if (parse_form_line(line, "fuzz.cfg", sheet, settings) == 1) {
-            scan.names.push_back(sheet.name);
-          }
-        } catch (const FatalError& error) {
-          scan.error = error.what();
-        }
-      }
-    }
+    auto input = open();
+    FormLineReader reader(*input);
+    std::string line;
+    while (reader.read_form_line(line)) scan.lines.push_back(line);
   } catch (const FatalError& error) {
     scan.error = error.what();  // a read error; files in memory have none
+    return scan;
+  }
+  try {
+    auto input = open();
+    scan_type_lines(*input, "fuzz.cfg", [&](const TypeLine& line) {
+      scan.names.push_back(line.sheet.name);
+      return true;
+    });
+  } catch (const FatalError& error) {
+    scan.error = error.what();
   }
   return scan;
 }
 
-void convert_sample(SheetType& sheet, const FormSettings& settings) {
+void convert_sample(const SheetType& sheet, const FormSettings& settings) {
   TextInput input(sample_data, "sample.dat");
-  DataReader reader(input);
   std::string document;
   TextOutput output(document);
   RunOptions options;
-  options.frame = 1;
-  options.align = 2;
+  options.frame = true;
+  options.align = Align::right;
   options.copies = 2;
-  LabelRecord label;
-  write_preamble(output, sheet, settings);
-  while (process_record(reader, output, sheet, options, label) != 0) {
-  }
-  write_trailer(output);
+  convert_document(input, output, sheet, settings, options);
   output.flush();
 }
 
@@ -93,8 +89,7 @@ Lookup look_up(std::string_view type, const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string path = (fuzz::scratch_dir() / "fuzz.cfg").string();
-  auto memory = std::make_unique<TextInput>(bytes, "fuzz.cfg");
-  FormScan scan = scan_form(*memory);
+  FormScan scan = scan_form([&] { return std::make_unique<TextInput>(bytes, "fuzz.cfg"); });
 
   // Behind comment lines, so that two blocks of the reader split the form file somewhere, it
   // must read the same.
@@ -102,9 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) fuzz::fail("cannot open the form file");
-    auto from_file = std::make_unique<TextInput>(file.get(), path);
-    FormScan file_scan = scan_form(*from_file);
-    if (file_scan.lines != scan.lines || file_scan.error != scan.error) {
+    FormScan file_scan = scan_form([&] {
+      std::rewind(file.get());
+      return std::make_unique<TextInput>(file.get(), path);
+    });
+    if (file_scan.lines != scan.lines || file_scan.names != scan.names ||
+        file_scan.error != scan.error) {
       fuzz::fail("a split between blocks changes the form file");
     }
   }

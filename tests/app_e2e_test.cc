@@ -138,8 +138,7 @@ TEST_F(AppTest, WrongArgumentCountShowsUsage) {
   for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"T24", "x", "y"}}) {
     harness::Result r = run_in(dir_, args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("usage: gumsheet [-F]", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find("        type : T24      --- 3 x 8\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, fixtures::usage_text + "        type : T24      --- 3 x 8\n");
     EXPECT_FALSE(dir_.exists("x.tex"));
   }
 }

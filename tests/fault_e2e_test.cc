@@ -32,10 +32,6 @@ size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 std::string random_bytes(unsigned seed, size_t size) {
   std::mt19937 generator(seed);
   std::uniform_int_distribution<int> byte(0, 255);
@@ -129,18 +125,6 @@ TEST_F(FaultTest, OutputNeverOverwritesTheFormFile) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
-TEST_F(FaultTest, OutputDirectoryWithoutWritePermission) {
-  if (!can_run_unprivileged(dir_)) GTEST_SKIP() << "the program is out of reach of user nobody";
-  dir_.write("ro/labels.txt", "#\nx\n");
-  fs::permissions(dir_.path() / "ro", fs::perms::owner_read | fs::perms::owner_exec |
-                                          fs::perms::others_read | fs::perms::others_exec);
-  harness::Result r = run_unprivileged(dir_, {"T24", "ro/labels.txt"});
-  fs::permissions(dir_.path() / "ro", fs::perms::owner_all);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: can't open file : ro/labels.tex\n");
-  EXPECT_FALSE(dir_.exists("ro/labels.tex"));
-}
-
 TEST_F(FaultTest, FilesThatOpenButCannotBeRead) {
   if (!have_unreadable_proc_file()) GTEST_SKIP() << "no /proc/self/mem that fails to read";
   fs::create_symlink("/proc/self/mem", dir_.path() / "mem.dat");
@@ -162,8 +146,11 @@ TEST_F(FaultTest, FilesThatOpenButCannotBeRead) {
   EXPECT_EQ(dir_.read("mem.tex"), preamble);
 }
 
-TEST_F(FaultTest, FilesWithoutReadPermission) {
+TEST_F(FaultTest, PermissionsThatForbid) {
   if (!can_run_unprivileged(dir_)) GTEST_SKIP() << "the program is out of reach of user nobody";
+  dir_.write("ro/labels.txt", "#\nx\n");
+  fs::permissions(dir_.path() / "ro", fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
   dir_.write("secret.dat", "#\nx\n");
   dir_.write("secret.cfg", form_line);
   fs::permissions(dir_.path() / "secret.dat", fs::perms::none);
@@ -172,6 +159,9 @@ TEST_F(FaultTest, FilesWithoutReadPermission) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
+      // An output directory without write permission.
+      {{"T24", "ro/labels.txt"}, "ERROR: can't open file : ro/labels.tex\n"},
+      // Files without read permission.
       {{"T24", "secret.dat"}, "ERROR: can't open file : secret.dat\n"},
       {{"-fsecret.cfg", "T24"}, "can't open file secret.cfg \n"},
       {{"-h", "-fsecret.cfg"}, usage_text + "ERROR: file not opened : secret.cfg\n"},
@@ -181,6 +171,8 @@ TEST_F(FaultTest, FilesWithoutReadPermission) {
     EXPECT_EQ(r.status, 1) << c.args[1];
     EXPECT_EQ(r.err, c.err);
   }
+  fs::permissions(dir_.path() / "ro", fs::perms::owner_all);
+  EXPECT_FALSE(dir_.exists("ro/labels.tex"));
   EXPECT_FALSE(dir_.exists("secret.tex"));
 }
 
@@ -206,8 +198,8 @@ TEST_F(FaultTest, DataLineOfOneMebibyte) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::string doc = document();
-  EXPECT_EQ(doc.rfind(preamble, 0), 0u);
-  EXPECT_TRUE(ends_with(doc, trailer));
+  EXPECT_TRUE(doc.starts_with(preamble));
+  EXPECT_TRUE(doc.ends_with(trailer));
   EXPECT_EQ(count(doc, "\\framebox"), 24u);
   EXPECT_EQ(count(doc, "\\newpage"), 0u);
 
@@ -270,14 +262,14 @@ TEST_F(FaultTest, RandomBytes) {
       harness::Result r = convert(data, {"-F"});
       SCOPED_TRACE("seed " + std::to_string(seed) + (head.empty() ? ", raw" : ", header"));
       ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status;
-      EXPECT_EQ(document().rfind(preamble, 0), 0u);
+      EXPECT_TRUE(document().starts_with(preamble));
       if (r.status == 0) {
         EXPECT_EQ(r.err, "");
-        EXPECT_TRUE(ends_with(document(), trailer));
+        EXPECT_TRUE(document().ends_with(trailer));
       } else {
-        EXPECT_EQ(r.err.rfind("ERROR: ", 0), 0u) << r.err;
+        EXPECT_TRUE(r.err.starts_with("ERROR: ")) << r.err;
         EXPECT_EQ(count(r.err, "\n"), 1u) << r.err;
-        EXPECT_FALSE(ends_with(document(), trailer));
+        EXPECT_FALSE(document().ends_with(trailer));
       }
     }
   }
@@ -285,7 +277,7 @@ TEST_F(FaultTest, RandomBytes) {
   dir_.write("random.cfg", random_bytes(7, 64 * 1024));
   harness::Result r = run_in(dir_, {"-frandom.cfg", "T24"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.err.rfind("ERROR ", 0) == 0 || r.err.rfind("type 'T24' not found", 0) == 0)
+  EXPECT_TRUE(r.err.starts_with("ERROR ") || r.err.starts_with("type 'T24' not found"))
       << r.err.substr(0, 200);
 }
 
@@ -303,7 +295,7 @@ TEST_F(FaultTest, LargeFormFiles) {
   r = run_in(dir_, {"-h", "-fmany.cfg"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(count(r.err, "        type : "), 100000u);
-  EXPECT_TRUE(ends_with(r.err, "        type : T24      --- 3 x 8\n"));
+  EXPECT_TRUE(r.err.ends_with("        type : T24      --- 3 x 8\n"));
 
   // One logical line continued 10,000 times: its description is 20,000 bytes long.
   std::string description;
@@ -390,7 +382,7 @@ TEST_F(FaultTest, ExtremeNumbersInTheFormFile) {
   for (const Case& c : cases) {
     harness::Result r = run_in(dir_, {"-F", "-fextreme.cfg", c.type}, "#\nA\n#\nB\n");
     EXPECT_EQ(r.status, 0) << c.type << ": " << r.err;
-    EXPECT_TRUE(ends_with(r.out, trailer)) << c.type;
+    EXPECT_TRUE(r.out.ends_with(trailer)) << c.type;
     for (const std::string& line : c.expected) {
       EXPECT_NE(r.out.find(line), std::string::npos) << c.type << " lacks " << line << r.out;
     }
@@ -429,7 +421,7 @@ TEST_F(FaultTest, ErrorInTheMiddleKeepsTheOutputSoFar) {
   harness::Result r = convert(good);
   ASSERT_EQ(r.status, 0) << r.err;
   std::string complete = document();
-  ASSERT_TRUE(ends_with(complete, trailer));
+  ASSERT_TRUE(complete.ends_with(trailer));
   const std::string so_far = complete.substr(0, complete.size() - trailer.size());
 
   r = convert(good + "#0\nC\n");

@@ -94,16 +94,12 @@ std::vector<LibraryType> read_library() {
   return types;
 }
 
-bool starts_with(const std::string& text, const std::string& prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // The paper a type is for, from the start of its name.
 const Paper* paper_of(const std::string& name) {
   static const Paper a4{210.0, 297.0, "\\special{papersize=210mm,297mm}"};
   static const Paper letter{215.9, 279.4, "\\special{papersize=8.5in,11in}"};
-  if (starts_with(name, "A4-")) return &a4;
-  if (starts_with(name, "Letter-")) return &letter;
+  if (name.starts_with("A4-")) return &a4;
+  if (name.starts_with("Letter-")) return &letter;
   return nullptr;
 }
 
@@ -138,8 +134,8 @@ TEST(SheetLibrary, HoldsTheCommonSheetsOnceEach) {
     EXPECT_TRUE(names.insert(type.sheet.name).second)
         << type.sheet.name << " is defined twice: only the first can be found";
     EXPECT_FALSE(type.sheet.description.empty()) << type.sheet.name;
-    if (starts_with(type.sheet.name, "A4-")) ++a4;
-    if (starts_with(type.sheet.name, "Letter-")) ++letter;
+    if (type.sheet.name.starts_with("A4-")) ++a4;
+    if (type.sheet.name.starts_with("Letter-")) ++letter;
   }
   EXPECT_GE(a4, 15);
   EXPECT_GE(letter, 3);

@@ -134,7 +134,7 @@ std::string tex_errors(const std::string& log) {
   std::istringstream lines(log);
   std::string errors;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("!", 0) == 0 || line.find("LaTeX Error") != std::string::npos) {
+    if (line.starts_with("!") || line.find("LaTeX Error") != std::string::npos) {
       errors += line + "\n";
     }
   }

@@ -74,7 +74,7 @@ std::string placements(const std::string& tex, const SheetType& sheet) {
       want_text = true;
     } else if (line == "\\newpage") {
       items.push_back("|");
-    } else if (want_text && line.rfind("\\put(", 0) != 0 && line != "}}") {
+    } else if (want_text && !line.starts_with("\\put(") && line != "}}") {
       std::string text = line.substr(line.find(' ') + 1);
       items.back() = text.substr(0, text.find(' ')) + items.back().substr(1);
       want_text = false;
