@@ -26,6 +26,13 @@ std::string program_name(std::string_view self_path);
 std::string find_form_file(std::string_view self_path, const std::string& prog_name,
                            const std::string& given);
 
+// The form file after the two classic candidates: when `given` is empty and the second candidate
+// does not exist, the user's own library (${XDG_CONFIG_HOME:-$HOME/.config}/gumsheet/PROG.cfg),
+// then the installed one (PROG.cfg in ../share/gumsheet/ beside the program's real executable);
+// the first that exists, else the second candidate.
+std::string search_form_file(std::string_view self_path, const std::string& prog_name,
+                             const std::string& given);
+
 struct FileNames {
   std::string data_file;
   std::string out_file;
@@ -46,6 +53,8 @@ struct CommandLine {
   RunOptions options;
   std::string form_file;  // named by -f; empty when not given
   bool want_usage = false;
+  bool want_help = false;     // --help: the usage text on standard output, exit status 0
+  bool want_version = false;  // --version
   std::vector<std::string> positional;  // every argument after the options
 };
 
@@ -55,3 +64,10 @@ CommandLine parse_options(int argc, char** argv);
 // Writes the usage text and the sheet types of `form_file` to standard error, then ends the run
 // with exit status 1.
 [[noreturn]] void print_usage(const std::string& prog_name, const std::string& form_file);
+
+// Writes the usage text, the long options, where the form file was found and its sheet types to
+// standard output, for --help.
+void print_help(const std::string& prog_name, const std::string& form_file);
+
+// "gumsheet 1.02", for --version.
+std::string version_text();

@@ -11,7 +11,15 @@ int convert(int argc, char** argv) {
   std::string_view self_path = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   std::string prog_name = program_name(self_path);
   CommandLine command = parse_options(argc, argv);
-  std::string form_file = find_form_file(self_path, prog_name, command.form_file);
+  if (command.want_version) {
+    std::fputs(version_text().c_str(), stdout);
+    return 0;
+  }
+  std::string form_file = search_form_file(self_path, prog_name, command.form_file);
+  if (command.want_help) {
+    print_help(prog_name, form_file);
+    return 0;
+  }
   const std::vector<std::string>& positional = command.positional;
   if (command.want_usage || positional.empty() || positional.size() > 2) {
     print_usage(prog_name, form_file);

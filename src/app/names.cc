@@ -1,5 +1,9 @@
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #include "app/app.h"
 #include "text/text.h"
 
@@ -27,6 +31,32 @@ bool is_readable(const std::string& path) {
   return ::access(path.c_str(), R_OK) == 0;
 }
 
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// ${XDG_CONFIG_HOME:-$HOME/.config}/gumsheet/BASE; a relative XDG_CONFIG_HOME is ignored, as the
+// XDG rules say. Empty when there is no home either.
+std::string user_library(const std::string& base) {
+  std::string config = environment("XDG_CONFIG_HOME");
+  if (!config.starts_with('/')) {
+    std::string home = environment("HOME");
+    if (home.empty()) return "";
+    config = home + "/.config";
+  }
+  return config + "/gumsheet/" + base;
+}
+
+// BASE in ../share/gumsheet/ from the directory of the program's real executable, links resolved,
+// so that a moved prefix finds its own library. Empty when the executable is not known.
+std::string installed_library(const std::string& base) {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error || exe.empty()) return "";
+  return (exe.parent_path().parent_path() / "share" / "gumsheet" / base).string();
+}
+
 }  // namespace
 
 std::string program_name(std::string_view self_path) {
@@ -52,6 +82,19 @@ std::string find_form_file(std::string_view self_path, const std::string& prog_n
   // Beside the program. The directory part keeps its case: on this system letter case matters.
   std::string beside(self_path.substr(0, name_start(self_path)));
   return beside.append(base);
+}
+
+std::string search_form_file(std::string_view self_path, const std::string& prog_name,
+                             const std::string& given) {
+  std::string classic = find_form_file(self_path, prog_name, given);
+  if (!given.empty() || is_readable(classic)) return classic;
+  std::string base = prog_name;
+  base.append(form_extension);
+  lower_sjis(base);
+  for (const std::string& candidate : {user_library(base), installed_library(base)}) {
+    if (!candidate.empty() && is_readable(candidate)) return candidate;
+  }
+  return classic;
 }
 
 FileNames derive_file_names(std::string_view fname) {

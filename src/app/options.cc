@@ -21,6 +21,18 @@ void scan_option_number(const char* argument, int16_t& value) {
   value = static_cast<int16_t>(scan.value);
 }
 
+// Options that begin with "--": none of them changes what a single-dash option does.
+void parse_long_option(const char* argument, CommandLine& command) {
+  std::string_view name(argument + 2);
+  if (name == "help") {
+    command.want_help = true;
+  } else if (name == "version") {
+    command.want_version = true;
+  } else {
+    fatal(msg::invarid_argument, argument);
+  }
+}
+
 }  // namespace
 
 CommandLine parse_options(int argc, char** argv) {
@@ -29,6 +41,11 @@ CommandLine parse_options(int argc, char** argv) {
   int next = 1;
   while (next < argc && argv[next][0] == '-') {
     const char* argument = argv[next];
+    if (argument[1] == '-' && argument[2] != '\0') {
+      parse_long_option(argument, command);
+      ++next;
+      continue;
+    }
     switch (argument[1]) {
       case 'F':
         options.frame = true;

@@ -13,10 +13,10 @@ constexpr size_t name_field_width = 8;
 // The version line stands at the right of the usage line.
 constexpr size_t version_indent = 43;
 
-// Writes `text` to standard error at once, so that it stands before any error reported later.
-void write_error_stream(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+// Writes `text` at once, so that it stands before any error reported later.
+void write_stream(const std::string& text, std::FILE* stream) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
 }
 
 std::string usage_lines(const std::string& prog_name) {
@@ -42,14 +42,44 @@ std::string type_line(const SheetType& sheet) {
 
 }  // namespace
 
-void print_usage(const std::string& prog_name, const std::string& form_file) {
-  write_error_stream(usage_lines(prog_name));
+// Writes the type line of every sheet type of `form_file` to `stream`.
+void list_types(const std::string& form_file, std::FILE* stream) {
   FileHandle file(std::fopen(form_file.c_str(), "rb"));
   if (!file) fatal(msg::file_not_opened, form_file);
   TextInput input(file.get(), form_file);
-  scan_type_lines(input, form_file, [](const TypeLine& line) {
-    write_error_stream(type_line(line.sheet));
+  scan_type_lines(input, form_file, [&](const TypeLine& line) {
+    write_stream(type_line(line.sheet), stream);
     return true;
   });
+}
+
+// What --help adds to the usage text: the long options and where the form file comes from.
+std::string help_lines(const std::string& prog_name, const std::string& form_file) {
+  std::string cfg = prog_name + ".cfg";
+  std::string text;
+  text.append("        --help    : this text, on standard output\n");
+  text.append("        --version : the version\n");
+  text.append("  Without -f the form file is the first of ./").append(cfg);
+  text.append(", ").append(cfg).append(" beside the\n");
+  text.append("  program, $XDG_CONFIG_HOME/gumsheet/").append(cfg);
+  text.append(" (~/.config/gumsheet/ when unset) and\n");
+  text.append("  ../share/gumsheet/").append(cfg).append(" beside the installed program.\n");
+  text.append("  form file: ").append(form_file).append("\n");
+  return text;
+}
+
+void print_usage(const std::string& prog_name, const std::string& form_file) {
+  write_stream(usage_lines(prog_name), stderr);
+  list_types(form_file, stderr);
   throw FatalError("");
+}
+
+void print_help(const std::string& prog_name, const std::string& form_file) {
+  write_stream(usage_lines(prog_name) + help_lines(prog_name, form_file), stdout);
+  list_types(form_file, stdout);
+}
+
+std::string version_text() {
+  std::string text(builtin_program_name);
+  return text.append(" ").append(program_version).append("\n");
 }

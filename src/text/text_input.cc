@@ -6,7 +6,8 @@
 
 namespace {
 constexpr char ctrl_z = 0x1A;
-}
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+}  // namespace
 
 TextInput::TextInput(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
 
@@ -53,6 +54,19 @@ void TextInput::translate(size_t size) {
   end_ = end;
 }
 
+size_t TextInput::skip_byte_order_mark(size_t size) {
+  while (size < byte_order_mark.size()) {
+    size_t count = read_raw(buffer_ + size, sizeof buffer_ - size);
+    if (count == 0) break;
+    size += count;
+  }
+  if (std::string_view(buffer_, size).starts_with(byte_order_mark)) {
+    size -= byte_order_mark.size();
+    std::memmove(buffer_, buffer_ + byte_order_mark.size(), size);
+  }
+  return size;
+}
+
 bool TextInput::refill() {
   while (begin_ == end_) {
     if (source_ended_) return false;
@@ -60,6 +74,10 @@ bool TextInput::refill() {
     if (held_cr_) buffer_[0] = '\r';
     held_cr_ = false;
     size_t count = read_raw(buffer_ + held, sizeof buffer_ - held);
+    if (at_start_) {
+      at_start_ = false;
+      count = skip_byte_order_mark(count);
+    }
     if (count == 0) source_ended_ = true;
     translate(held + count);
   }

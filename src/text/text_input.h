@@ -1,6 +1,7 @@
 // The text-mode input stream: the one place that reads bytes from a file, standard input or
-// memory. A carriage return directly followed by a line feed reads as one line feed (a lone
-// carriage return stays), and a Ctrl-Z byte ends the data for good.
+// memory. A UTF-8 byte-order mark at the very start is skipped, a carriage return directly
+// followed by a line feed reads as one line feed (a lone carriage return stays), and a Ctrl-Z byte
+// ends the data for good.
 #pragma once
 
 #include <cstddef>
@@ -41,12 +42,16 @@ class TextInput {
   size_t read_raw(char* out, size_t size);
   // Translates the raw bytes in buffer_[0, size) in place and makes them the available bytes.
   void translate(size_t size);
+  // Drops a byte-order mark from the first `size` raw bytes, reading on until three bytes are
+  // there or the source ends; returns the count of raw bytes left.
+  size_t skip_byte_order_mark(size_t size);
 
   std::FILE* file_ = nullptr;
   std::string_view memory_;  // the unread bytes of a memory source
   std::string name_;
   bool source_ended_ = false;  // no raw byte is left: the end of the source, or a Ctrl-Z
   bool held_cr_ = false;       // a CR ended the last block: the next block tells what it is
+  bool at_start_ = true;       // nothing has been read yet
   char* begin_ = nullptr;      // the translated bytes not yet read
   char* end_ = nullptr;
   char buffer_[1 << 16];

@@ -110,3 +110,32 @@ TEST(TextInput, ReadErrorIsReported) {
             "ERROR: can't read file : /\n");
   std::fclose(directory);
 }
+
+TEST(TextInput, ByteOrderMarkAtTheVeryStartIsSkipped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {bom + "#\r\nA\n", {"#\n", "A\n"}},
+      {bom, {}},
+      {bom + bom + "x", {bom + "x"}},  // only the first
+      {"x" + bom + "\n", {"x" + bom + "\n"}},
+      {"\xEF\xBB", {"\xEF\xBB"}},  // not a whole mark
+      {"\xEF\xBB\xBE#", {"\xEF\xBB\xBE#"}},
+      {bom + "\x1A" + "after", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pieces(c.bytes, 255), c.lines) << c.bytes;
+
+  // From a file too, and the limit counts the bytes after it.
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string line(253, 'b');
+  std::fputs((bom + line + "\r\n").c_str(), file);
+  std::rewind(file);
+  TextInput input(file, "tmp");
+  char buffer[255];
+  ASSERT_EQ(input.read_line(buffer, sizeof buffer), 254u);
+  EXPECT_EQ(std::string(buffer), line + "\n");
+  std::fclose(file);
+}
