@@ -3,6 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 DEMO_BUILD ?= build-demo
 FUZZ_BUILD ?= build-fuzz
+PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -19,10 +20,12 @@ demo:
 	cmake --build $(DEMO_BUILD) -j $(JOBS) --target gumsheet
 	./scripts/demo.sh $(DEMO_BUILD)/gumsheet
 
-# Every test, in a normal build and under AddressSanitizer and UndefinedBehaviorSanitizer; then
-# the fuzz targets, where clang++ with libFuzzer is installed (required with GUMSHEET_REQUIRE_FUZZ=1).
+# Every test, in a normal build and under AddressSanitizer and UndefinedBehaviorSanitizer; the
+# Debian package, built and tried unpacked; then about a minute of fuzzing for each fuzz target,
+# where clang++ with libFuzzer is installed (required with GUMSHEET_REQUIRE_FUZZ=1).
 test: all test-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	./scripts/package-test.sh $(PACKAGE_BUILD)
 	FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run.sh --if-available
 
 test-asan:
@@ -35,4 +38,4 @@ fuzz:
 	FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEMO_BUILD) $(FUZZ_BUILD) out
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEMO_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) out

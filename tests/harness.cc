@@ -87,6 +87,7 @@ Result run(const Command& command) {
       }
     }
     if (!command.directory.empty() && ::chdir(command.directory.c_str()) != 0) ::_exit(126);
+    for (const auto& [name, value] : command.env) ::setenv(name.c_str(), value.c_str(), 1);
     ::execv(command.binary.c_str(), argv.data());
     ::_exit(127);
   }
@@ -113,6 +114,10 @@ Result run_in(const TempDir& dir, std::vector<std::string> args, std::string inp
 
 std::string source_file(const std::string& relative) {
   return slurp(fs::path(GUMSHEET_SOURCE_DIR) / relative);
+}
+
+std::string source_file_path(const std::string& relative) {
+  return (fs::path(GUMSHEET_SOURCE_DIR) / relative).string();
 }
 
 }  // namespace harness

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace harness {
@@ -44,6 +45,10 @@ struct Command {
   // apply. The program and `directory` must then be open to other users.
   bool unprivileged = false;
   std::string binary = GUMSHEET_BINARY;
+  // Set in the program's environment. By default no user library is found, whatever the home
+  // directory of the one who runs the tests holds.
+  std::vector<std::pair<std::string, std::string>> env = {
+      {"XDG_CONFIG_HOME", "/nonexistent/gumsheet-tests"}};
 };
 
 Result run(const Command& command);
@@ -53,5 +58,7 @@ Result run_in(const TempDir& dir, std::vector<std::string> args, std::string inp
 
 // The contents of a file of the source tree, e.g. "tests/fixtures/office.cfg".
 std::string source_file(const std::string& relative);
+// The path of a file of the source tree.
+std::string source_file_path(const std::string& relative);
 
 }  // namespace harness
