@@ -6,6 +6,8 @@
 // keeping every byte: a quote inside a field that does not begin with one is text, and text
 // after a closing quote is appended to the field (`"a"b` is `ab`). A line break is LF, CR LF or
 // a lone CR (old Mac exports), inside and outside quoted fields alike; each counts one line.
+// Bytes are kept as they are and never decoded: no byte the parser looks at (the delimiters,
+// the quote, CR and LF) can be the second byte of a Shift_JIS character or part of a UTF-8 one.
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "harness.h"
 #include "text/error.h"
 
 namespace {
@@ -182,6 +183,35 @@ TEST(Csv, Errors) {
   EXPECT_EQ(read(x254 + "\n"), "1:" + x254);
   EXPECT_EQ(read("1,2,3,4,5,6,7,8,9,10,,\n"), "1:1|2|3|4|5|6|7|8|9|10");
   EXPECT_EQ(read(eleven, with_columns("11,1")), "1:11|1");
+}
+
+// The fixtures of the end-to-end tests hold what they are said to hold.
+TEST(Csv, Fixtures) {
+  auto fixture = [](const std::string& name) {
+    return harness::source_file("tests/fixtures/csv/" + name);
+  };
+  const std::string contacts = fixture("contacts.csv");
+  EXPECT_EQ(fixture("contacts_bom.csv"), "\xEF\xBB\xBF" + contacts);
+  EXPECT_EQ(
+      show(read_csv(contacts, "contacts.csv", with_columns("Name,Company,Street,Street 2,City"))),
+      "2:Claire Dubois|Dubois, Fils & Cie|14 rue des Lilas|69003 Lyon / "
+      "3:Daniel Park|The \"Oak\" Press|350 Oak Avenue|Suite 12|Portland OR 97204 / "
+      "4:Hana Yamada|\xE5\xB1\xB1\xE7\x94\xB0\xE5\x95\x86\xE4\xBA\x8B|1-2-3 Sakura-cho|"
+      "Sakura Bldg. 4F|Tokyo 150-0002 / "
+      "6:Ole Berg|Storgata 5|0155 Oslo");
+  EXPECT_EQ(show(read_csv(fixture("semicolon.csv"), "semicolon.csv", with_columns("2", true))),
+            "2:M\xC3\xBCller & S\xC3\xB6hne / 3:Caf\xC3\xA9 ; Cr\xC3\xA8me / 4:");
+  // Taka (FB FC), saki (FA B1) and the circled one (87 40); so and hyo end in 0x5C.
+  EXPECT_EQ(
+      show(read_csv(fixture("cp932.csv"), "cp932.csv", with_columns("2,1", true))),
+      "2:\x83\x5C\x83\x74\x83\x67\x95\x5C\x8C\xBB\x8A\x94\x8E\xAE\x89\xEF\x8E\xD0|"
+      "\xFB\xFC\x8B\xB4 \x89\xD4\x8E\x71 / "
+      "3:\x8E\x52\xFA\xB1\x8F\xA4\x93\x58, \x96\x7B\x93\x58|\x8E\x52\xFA\xB1 \x91\xBE\x98\x59");
+  EXPECT_NE(fixture("cp932.csv").find("\x87\x40"), std::string::npos);
+  EXPECT_EQ(error_of([&] { read_csv(fixture("open_quote.csv"), "open_quote.csv", {}); }),
+            "ERROR: quote not closed : open_quote.csv:3\n");
+  EXPECT_EQ(error_of([&] { read_csv(fixture("eleven_lines.csv"), "eleven_lines.csv", {}); }),
+            "ERROR: Label lines too many! : eleven_lines.csv:3\n");
 }
 
 }  // namespace
