@@ -17,8 +17,9 @@
 
 struct CsvColumns {
   // At most one of the two is set; with neither, every field of a row is taken.
-  std::vector<std::string> names;  // header names, compared exactly after trimming white space
-  std::vector<long> numbers;       // 1 is the first field
+  // Header names, compared exactly after trimming white space; the first of equal names is taken.
+  std::vector<std::string> names;
+  std::vector<long> numbers;  // 1 is the first field
 };
 
 struct CsvOptions {
