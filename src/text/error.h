@@ -30,6 +30,13 @@ inline constexpr std::string_view cant_write = "can't write file ";
 inline constexpr std::string_view output_is_data = "output would overwrite the data file ";
 inline constexpr std::string_view output_is_form = "output would overwrite the form file ";
 inline constexpr std::string_view unusable_type = "unusable sheet type ";
+// The CSV reader's failures.
+inline constexpr std::string_view csv_bad_delimiter = "unknown CSV delimiter ";
+inline constexpr std::string_view csv_bad_column_list = "bad column list ";
+inline constexpr std::string_view csv_bad_column_number = "bad column number ";
+inline constexpr std::string_view csv_unknown_column = "unknown column ";
+inline constexpr std::string_view csv_quote_open = "quote not closed ";
+inline constexpr std::string_view csv_line_too_long = "label line too long ";
 }  // namespace msg
 
 // Both texts of a form error are cut to this many bytes; the file name never is.

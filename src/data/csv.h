@@ -1,0 +1,56 @@
+// The CSV reader of the --csv mode: turns a spreadsheet export, read whole, into label records,
+// one per row, each line of a chosen field a label line.
+//
+// Fields follow RFC 4180: a field that begins with a double quote runs to the closing quote and
+// may hold the delimiter, line breaks and doubled quotes (one quote each). Two leniencies, both
+// keeping every byte: a quote inside a field that does not begin with one is text, and text
+// after a closing quote is appended to the field (`"a"b` is `ab`). A line break is LF, CR LF or
+// a lone CR (old Mac exports), inside and outside quoted fields alike; each counts one line.
+// Bytes are kept as they are and never decoded: no byte the parser looks at (the delimiters,
+// the quote, CR and LF) can be the second byte of a Shift_JIS character or part of a UTF-8 one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CsvColumns {
+  // At most one of the two is set; with neither, every field of a row is taken.
+  // Header names, compared exactly after trimming white space; the first of equal names is taken.
+  std::vector<std::string> names;
+  std::vector<long> numbers;  // 1 is the first field
+};
+
+struct CsvOptions {
+  char delimiter = 0;  // ',', ';' or '\t'; 0: found from the first row
+  CsvColumns columns;
+  bool header = false;  // the first row is skipped (it always is when columns are named)
+};
+
+struct CsvRecord {
+  long line = 0;                   // the 1-based line where the row began
+  std::vector<std::string> lines;  // at most 10, each of 1 to 254 bytes
+};
+
+// Parses the value of --csv=: ",", ";" or "tab"; "" (a bare --csv) is 0, automatic. Any other
+// value is a fatal error.
+char parse_csv_delimiter(std::string_view value);
+
+// Parses the value of --columns=: a list separated by commas, of numbers when its first item
+// begins with a digit or a sign, of header names otherwise. A number that is not a plain decimal
+// of 1 or more is a fatal error, as is an empty list.
+CsvColumns parse_csv_columns(std::string_view list);
+
+// The delimiter found from the first row: the one of ',', ';' and '\t' that occurs there most
+// often outside quotes (a tie goes to the first of that order), ',' when none does.
+char detect_csv_delimiter(std::string_view bytes);
+
+// Reads the whole CSV text `bytes` (`file` names it in messages). A row that is empty or holds
+// only white space, in every field, is no record (blank lines, the ",,," rows left after the
+// data); a row with text, but none in the chosen fields, is a record without lines, an empty
+// label that takes its position. Blank fields and blank lines of a field are left out. Every
+// error is fatal and comes before any record is handed back: a quote left open, a row of more
+// than 10 label lines or a label line of more than 254 bytes, a column name the header lacks.
+std::vector<CsvRecord> read_csv(std::string_view bytes, std::string_view file,
+                                const CsvOptions& options);
