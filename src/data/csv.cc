@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "data/reader.h"
 #include "latex/latex.h"
 #include "text/error.h"
 #include "text/text.h"
@@ -10,7 +11,7 @@
 namespace {
 
 // A label line must fit a LabelRecord slot with room to spare, as a data line does.
-constexpr size_t max_line_bytes = LabelRecord::line_size - 2;
+constexpr size_t max_line_bytes = DataReader::max_line_length;
 constexpr size_t max_lines = LabelRecord::max_lines;
 
 constexpr std::string_view delimiters = ",;\t";
