@@ -29,6 +29,14 @@ inline constexpr std::string_view cant_write = "can't write file ";
 inline constexpr std::string_view output_is_data = "output would overwrite the data file ";
 inline constexpr std::string_view output_is_form = "output would overwrite the form file ";
 inline constexpr std::string_view unusable_type = "unusable sheet type ";
+// Plain-text lines: a line that cannot be decoded, a character that cannot be typeset, and a
+// conversion the C library lacks.
+inline constexpr std::string_view not_utf8_or_sjis = "neither UTF-8 nor Shift_JIS ";
+inline constexpr std::string_view not_utf8 = "not UTF-8 ";
+inline constexpr std::string_view not_sjis = "not Shift_JIS ";
+inline constexpr std::string_view unprintable = "character cannot be printed ";
+inline constexpr std::string_view needs_platex = "character needs a pLaTeX class ";
+inline constexpr std::string_view no_conversion = "character conversion not available ";
 }  // namespace msg
 
 // Names shown for the standard streams in messages.
