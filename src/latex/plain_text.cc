@@ -7,11 +7,11 @@
 
 namespace {
 
-// What ASCII characters become; nullptr: the character itself. The T1 fonts print < > | " and
+// What ASCII characters become; empty: the character itself. The T1 fonts print < > | " and
 // the quotes as they are only through these commands, and the quotes and the backquote would
 // also join into ligatures ('' `` !` ?`). Hyphens and commas are handled in place.
-constexpr std::array<const char*, 128> ascii_commands = [] {
-  std::array<const char*, 128> table{};
+constexpr std::array<std::string_view, 128> ascii_commands = [] {
+  std::array<std::string_view, 128> table{};
   table['#'] = "\\#";
   table['$'] = "\\$";
   table['%'] = "\\%";
@@ -324,10 +324,9 @@ size_t append_plain_latex(std::string& out, std::u32string_view text, bool plate
   for (size_t i = begin; i < end; ++i) {
     char32_t code = text[i];
     if (code < 0x80) {
-      if (code < 0x20 && code != '\t') return i;
-      if (code == 0x7F) return i;
-      if (const char* command = ascii_commands[code]) {
-        out.append(command);
+      if ((code < 0x20 && code != '\t') || code == 0x7F) return i;
+      if (!ascii_commands[code].empty()) {
+        out.append(ascii_commands[code]);
       } else {
         out.push_back(code == '\t' ? ' ' : static_cast<char>(code));
         // "--", "---" and, in T1, ",," are ligatures.

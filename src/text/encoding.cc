@@ -78,17 +78,20 @@ size_t utf8_sequence(std::string_view text, size_t at, char32_t& code) {
 }
 
 bool decode_utf8(std::string_view line, std::u32string& out, size_t& error) {
-  out.clear();
+  out.resize(line.size());  // a byte gives at most one code point
+  char32_t* to = out.data();
   for (size_t at = 0; at < line.size();) {
     char32_t code;
     size_t length = utf8_sequence(line, at, code);
     if (length == 0) {
       error = at;
+      out.clear();
       return false;
     }
-    out.push_back(code);
+    *to++ = code;
     at += length;
   }
+  out.resize(static_cast<size_t>(to - out.data()));
   return true;
 }
 
