@@ -37,6 +37,14 @@ inline constexpr std::string_view csv_bad_column_number = "bad column number ";
 inline constexpr std::string_view csv_unknown_column = "unknown column ";
 inline constexpr std::string_view csv_quote_open = "quote not closed ";
 inline constexpr std::string_view csv_line_too_long = "label line too long ";
+// Plain-text lines: a line that cannot be decoded, a character that cannot be typeset, and a
+// conversion the C library lacks.
+inline constexpr std::string_view not_utf8_or_sjis = "neither UTF-8 nor Shift_JIS ";
+inline constexpr std::string_view not_utf8 = "not UTF-8 ";
+inline constexpr std::string_view not_sjis = "not Shift_JIS ";
+inline constexpr std::string_view unprintable = "character cannot be printed ";
+inline constexpr std::string_view needs_platex = "character needs a pLaTeX class ";
+inline constexpr std::string_view no_conversion = "character conversion not available ";
 }  // namespace msg
 
 // Both texts of a form error are cut to this many bytes; the file name never is.

@@ -1,0 +1,374 @@
+#include "latex/plain_text.h"
+
+#include <array>
+#include <cstdio>
+
+#include "text/error.h"
+
+namespace {
+
+// What ASCII characters become; empty: the character itself. The T1 fonts print < > | " and
+// the quotes as they are only through these commands, and the quotes and the backquote would
+// also join into ligatures ('' `` !` ?`). Hyphens and commas are handled in place.
+constexpr std::array<std::string_view, 128> ascii_commands = [] {
+  std::array<std::string_view, 128> table{};
+  table['#'] = "\\#";
+  table['$'] = "\\$";
+  table['%'] = "\\%";
+  table['&'] = "\\&";
+  table['_'] = "\\_";
+  table['{'] = "\\{";
+  table['}'] = "\\}";
+  table['~'] = "\\textasciitilde{}";
+  table['^'] = "\\textasciicircum{}";
+  table['\\'] = "\\textbackslash{}";
+  table['<'] = "\\textless{}";
+  table['>'] = "\\textgreater{}";
+  table['|'] = "\\textbar{}";
+  table['"'] = "\\textquotedbl{}";
+  table['`'] = "\\textasciigrave{}";
+  table['\''] = "\\textquotesingle{}";
+  return table;
+}();
+
+constexpr char32_t latin_first = 0xA0;
+constexpr char32_t latin_last = 0x17F;
+
+// The Latin-1 Supplement and Latin Extended-A as T1 accent, letter and text commands; nullptr
+// where the T1 fonts have nothing (those go to the otf font with pLaTeX).
+constexpr std::array<const char*, latin_last - latin_first + 1> latin_commands = {
+    // U+00A0
+    "~",
+    "\\textexclamdown{}",
+    "\\textcent{}",
+    "\\pounds{}",
+    "\\textcurrency{}",
+    "\\textyen{}",
+    "\\textbrokenbar{}",
+    "\\S{}",
+    "\\textasciidieresis{}",
+    "\\textcopyright{}",
+    "\\textordfeminine{}",
+    "\\guillemotleft{}",
+    "\\textlnot{}",
+    "\\-",
+    "\\textregistered{}",
+    "\\textasciimacron{}",
+    // U+00B0
+    "\\textdegree{}",
+    "\\textpm{}",
+    "\\texttwosuperior{}",
+    "\\textthreesuperior{}",
+    "\\textasciiacute{}",
+    "\\textmu{}",
+    "\\P{}",
+    "\\textperiodcentered{}",
+    nullptr,
+    "\\textonesuperior{}",
+    "\\textordmasculine{}",
+    "\\guillemotright{}",
+    "\\textonequarter{}",
+    "\\textonehalf{}",
+    "\\textthreequarters{}",
+    "\\textquestiondown{}",
+    // U+00C0
+    "\\`A",
+    "\\'A",
+    "\\^A",
+    "\\~A",
+    "\\\"A",
+    "\\AA{}",
+    "\\AE{}",
+    "\\c{C}",
+    "\\`E",
+    "\\'E",
+    "\\^E",
+    "\\\"E",
+    "\\`I",
+    "\\'I",
+    "\\^I",
+    "\\\"I",
+    // U+00D0
+    "\\DH{}",
+    "\\~N",
+    "\\`O",
+    "\\'O",
+    "\\^O",
+    "\\~O",
+    "\\\"O",
+    "\\texttimes{}",
+    "\\O{}",
+    "\\`U",
+    "\\'U",
+    "\\^U",
+    "\\\"U",
+    "\\'Y",
+    "\\TH{}",
+    "\\ss{}",
+    // U+00E0
+    "\\`a",
+    "\\'a",
+    "\\^a",
+    "\\~a",
+    "\\\"a",
+    "\\aa{}",
+    "\\ae{}",
+    "\\c{c}",
+    "\\`e",
+    "\\'e",
+    "\\^e",
+    "\\\"e",
+    "\\`i",
+    "\\'i",
+    "\\^i",
+    "\\\"i",
+    // U+00F0
+    "\\dh{}",
+    "\\~n",
+    "\\`o",
+    "\\'o",
+    "\\^o",
+    "\\~o",
+    "\\\"o",
+    "\\textdiv{}",
+    "\\o{}",
+    "\\`u",
+    "\\'u",
+    "\\^u",
+    "\\\"u",
+    "\\'y",
+    "\\th{}",
+    "\\\"y",
+    // U+0100
+    "\\=A",
+    "\\=a",
+    "\\u{A}",
+    "\\u{a}",
+    "\\k{A}",
+    "\\k{a}",
+    "\\'C",
+    "\\'c",
+    "\\^C",
+    "\\^c",
+    "\\.C",
+    "\\.c",
+    "\\v{C}",
+    "\\v{c}",
+    "\\v{D}",
+    "\\v{d}",
+    // U+0110
+    "\\DJ{}",
+    "\\dj{}",
+    "\\=E",
+    "\\=e",
+    "\\u{E}",
+    "\\u{e}",
+    "\\.E",
+    "\\.e",
+    "\\k{E}",
+    "\\k{e}",
+    "\\v{E}",
+    "\\v{e}",
+    "\\^G",
+    "\\^g",
+    "\\u{G}",
+    "\\u{g}",
+    // U+0120
+    "\\.G",
+    "\\.g",
+    "\\c{G}",
+    "\\c{g}",
+    "\\^H",
+    "\\^h",
+    nullptr,
+    nullptr,
+    "\\~I",
+    "\\~\\i{}",
+    "\\=I",
+    "\\=\\i{}",
+    "\\u{I}",
+    "\\u{\\i}",
+    "\\k{I}",
+    "\\k{i}",
+    // U+0130
+    "\\.I",
+    "\\i{}",
+    "\\IJ{}",
+    "\\ij{}",
+    "\\^J",
+    "\\^\\j{}",
+    "\\c{K}",
+    "\\c{k}",
+    nullptr,
+    "\\'L",
+    "\\'l",
+    "\\c{L}",
+    "\\c{l}",
+    "\\v{L}",
+    "\\v{l}",
+    nullptr,
+    // U+0140
+    nullptr,
+    "\\L{}",
+    "\\l{}",
+    "\\'N",
+    "\\'n",
+    "\\c{N}",
+    "\\c{n}",
+    "\\v{N}",
+    "\\v{n}",
+    nullptr,
+    "\\NG{}",
+    "\\ng{}",
+    "\\=O",
+    "\\=o",
+    "\\u{O}",
+    "\\u{o}",
+    // U+0150
+    "\\H{O}",
+    "\\H{o}",
+    "\\OE{}",
+    "\\oe{}",
+    "\\'R",
+    "\\'r",
+    "\\c{R}",
+    "\\c{r}",
+    "\\v{R}",
+    "\\v{r}",
+    "\\'S",
+    "\\'s",
+    "\\^S",
+    "\\^s",
+    "\\c{S}",
+    "\\c{s}",
+    // U+0160
+    "\\v{S}",
+    "\\v{s}",
+    "\\c{T}",
+    "\\c{t}",
+    "\\v{T}",
+    "\\v{t}",
+    nullptr,
+    nullptr,
+    "\\~U",
+    "\\~u",
+    "\\=U",
+    "\\=u",
+    "\\u{U}",
+    "\\u{u}",
+    "\\r{U}",
+    "\\r{u}",
+    // U+0170
+    "\\H{U}",
+    "\\H{u}",
+    "\\k{U}",
+    "\\k{u}",
+    "\\^W",
+    "\\^w",
+    "\\^Y",
+    "\\^y",
+    "\\\"Y",
+    "\\'Z",
+    "\\'z",
+    "\\.Z",
+    "\\.z",
+    "\\v{Z}",
+    "\\v{z}",
+    nullptr,
+};
+
+const char* latin_command(char32_t code) {
+  return code >= latin_first && code <= latin_last ? latin_commands[code - latin_first] : nullptr;
+}
+
+constexpr bool is_space(char32_t code) {
+  return code == ' ' || code == '\t';
+}
+
+// Control characters, surrogates, noncharacters and the private-use areas: nothing to print.
+constexpr bool is_never_printable(char32_t code) {
+  return (code < 0x20 && code != '\t') || (code >= 0x7F && code <= 0x9F) ||
+         (code >= 0xD800 && code <= 0xF8FF) || (code >= 0xFDD0 && code <= 0xFDEF) ||
+         (code & 0xFFFE) == 0xFFFE || code >= 0xF0000;
+}
+
+void append_utf_command(std::string& out, char32_t code) {
+  char hex[16];
+  int length = std::snprintf(hex, sizeof hex, "\\UTF{%04X}", static_cast<unsigned>(code));
+  out.append(hex, static_cast<size_t>(length));
+}
+
+std::string describe(std::string_view file, long line_number) {
+  std::string text(file);
+  text.append(":").append(std::to_string(line_number)).append(": ");
+  return text;
+}
+
+}  // namespace
+
+std::string_view plain_preamble(bool platex) {
+  return platex ? "\\RequirePackage[T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}"
+                : "\\RequirePackage[T1]{fontenc}\\RequirePackage{lmodern}";
+}
+
+bool plain_printable(char32_t code, bool platex) {
+  if (is_never_printable(code)) return false;
+  return platex || code < 0x80 || latin_command(code) != nullptr;
+}
+
+size_t append_plain_latex(std::string& out, std::u32string_view text, bool platex) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && is_space(text[begin])) ++begin;
+  while (end > begin && is_space(text[end - 1])) --end;
+  for (size_t i = begin; i < end; ++i) {
+    char32_t code = text[i];
+    if (code < 0x80) {
+      if ((code < 0x20 && code != '\t') || code == 0x7F) return i;
+      if (!ascii_commands[code].empty()) {
+        out.append(ascii_commands[code]);
+      } else {
+        out.push_back(code == '\t' ? ' ' : static_cast<char>(code));
+        // "--", "---" and, in T1, ",," are ligatures.
+        if ((code == '-' || code == ',') && i + 1 < end && text[i + 1] == code) out.append("{}");
+      }
+    } else if (const char* command = latin_command(code)) {
+      out.append(command);
+    } else if (!plain_printable(code, platex)) {
+      return i;
+    } else if (is_jis_x0208(code)) {
+      append_utf8(out, code);
+    } else {
+      append_utf_command(out, code);
+    }
+  }
+  return std::u32string_view::npos;
+}
+
+void append_plain_line(std::string& out, std::string_view bytes, Encoding encoding, bool platex,
+                       std::string_view file, long line_number) {
+  static std::u32string text;  // kept, so that its room serves every line
+  Decoded decoded = decode_line(bytes, encoding, text);
+  if (!decoded.ok) {
+    char where[48];
+    std::snprintf(where, sizeof where, "byte %zu (0x%02X)", decoded.error_offset + 1,
+                  static_cast<unsigned char>(bytes[decoded.error_offset]));
+    std::string_view message = encoding == Encoding::utf8        ? msg::not_utf8
+                               : encoding == Encoding::shift_jis ? msg::not_sjis
+                                                                 : msg::not_utf8_or_sjis;
+    fatal(message, describe(file, line_number) + where);
+  }
+  size_t bad = append_plain_latex(out, text, platex);
+  if (bad == std::u32string_view::npos) return;
+  char32_t code = text[bad];
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+  std::string arg = describe(file, line_number) + name;
+  if (plain_printable(code, true)) {
+    arg.append(" (");
+    append_utf8(arg, code);
+    arg.append(")");
+    fatal(msg::needs_platex, arg);
+  }
+  fatal(msg::unprintable, arg);
+}

@@ -1,0 +1,157 @@
+#include "latex/plain_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/error.h"
+
+namespace {
+
+std::string latex(std::u32string_view text, bool platex = true) {
+  std::string out;
+  EXPECT_EQ(append_plain_latex(out, text, platex), std::u32string_view::npos);
+  return out;
+}
+
+TEST(PlainLatex, EveryClassOfCharacter) {
+  struct Case {
+    std::u32string text;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {U"Suite 12, Main St.", "Suite 12, Main St."},
+      // LaTeX's specials.
+      {U"# $ % & _ { }", "\\# \\$ \\% \\& \\_ \\{ \\}"},
+      {U"~^\\", "\\textasciitilde{}\\textasciicircum{}\\textbackslash{}"},
+      // What the fonts print otherwise, and the ligatures.
+      {U"<a|b>\"", "\\textless{}a\\textbar{}b\\textgreater{}\\textquotedbl{}"},
+      {U"``x'' !` ?`",
+       "\\textasciigrave{}\\textasciigrave{}x\\textquotesingle{}\\textquotesingle{} "
+       "!\\textasciigrave{} ?\\textasciigrave{}"},
+      {U"1--2---3 -x- ,,a, <<b>>",
+       "1-{}-2-{}-{}-3 -x- ,{},a, \\textless{}\\textless{}b\\textgreater{}\\textgreater{}"},
+      // Latin letters of German, French, Spanish, Portuguese, Nordic, Polish, Czech,
+      // Hungarian and Turkish.
+      {U"Müßig", "M\\\"u\\ss{}ig"},
+      {U"Çà éèêë œ", "\\c{C}\\`a \\'e\\`e\\^e\\\"e \\oe{}"},
+      {U"Ñoño São", "\\~No\\~no S\\~ao"},
+      {U"ÆØÅ æøå Þð", "\\AE{}\\O{}\\AA{} \\ae{}\\o{}\\aa{} \\TH{}\\dh{}"},
+      {U"Łódź Gdańsk ąę ż", "\\L{}\\'od\\'z Gda\\'nsk \\k{a}\\k{e} \\.z"},
+      {U"Dvořák ů ě", "Dvo\\v{r}\\'ak \\r{u} \\v{e}"},
+      {U"Erdős Ű", "Erd\\H{o}s \\H{U}"},
+      {U"İğışç Ğ", "\\.I\\u{g}\\i{}\\c{s}\\c{c} \\u{G}"},
+      {U"ÿ ž Ÿ", "\\\"y \\v{z} \\\"Y"},
+      // Signs of Latin-1.
+      {U"25°C ±1 §3 £5 ¥9 ©",
+       "25\\textdegree{}C \\textpm{}1 \\S{}3 \\pounds{}5 \\textyen{}9 "
+       "\\textcopyright{}"},
+      {U"«a»\u00a0b", "\\guillemotleft{}a\\guillemotright{}~b"},
+      // JIS X 0208 stays text; everything else goes to the otf font.
+      {U"東京都 〒100 アイウ αЯ", "東京都 〒100 アイウ αЯ"},
+      {U"髙﨑①㈱", "\\UTF{9AD9}\\UTF{FA11}\\UTF{2460}\\UTF{3231}"},
+      {U"ﾊﾝｶｸ～", "\\UTF{FF8A}\\UTF{FF9D}\\UTF{FF76}\\UTF{FF78}\\UTF{FF5E}"},
+      {U"\U00020B9F€Ħ", "\\UTF{20B9F}\\UTF{20AC}\\UTF{0126}"},
+      // Spaces: the ends left out, the inner ones kept, a tab as a space.
+      {U"   a  b\tc  ", "a  b c"},
+      {U" #12 Suite", "\\#12 Suite"},
+      {U"  \t ", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(latex(c.text), c.expected);
+  }
+}
+
+TEST(PlainLatex, AppendsToWhatIsThere) {
+  std::string out = "\\normalsize ";
+  EXPECT_EQ(append_plain_latex(out, U"a&b", true), std::u32string_view::npos);
+  EXPECT_EQ(out, "\\normalsize a\\&b");
+}
+
+TEST(PlainLatex, StopsAtACharacterThatCannotBePrinted) {
+  struct Case {
+    std::u32string text;
+    bool platex;
+    size_t bad;
+  };
+  const std::vector<Case> cases = {
+      {U"ab\acd", true, 2},
+      {U"a\x7f", true, 1},
+      {U"a\u0085", true, 1},
+      {U"\uE000", true, 0},
+      {U"x\uFFFE", true, 1},
+      {U"x\uFDD0", true, 1},
+      {U"\U0010FFFF", true, 0},
+      {U"x\U000F0000", true, 1},
+      {std::u32string{U'o', U'k', char32_t{0x110000}}, true, 2},
+      {std::u32string{U'a', char32_t{0xD800}}, true, 1},
+      {U"Müller 東", false, 7},
+      {U"ﾊ", false, 0},
+      {U"\u0126", false, 0},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(append_plain_latex(out, c.text, c.platex), c.bad);
+  }
+  // Without pLaTeX, the Latin characters still print.
+  EXPECT_EQ(latex(U"Müller ½ & Søn", false), "M\\\"uller \\textonehalf{} \\& S\\o{}n");
+}
+
+std::string line_error(std::string_view bytes, Encoding encoding, bool platex = true) {
+  std::string out;
+  try {
+    append_plain_line(out, bytes, encoding, platex, "list.dat", 12);
+  } catch (const FatalError& error) {
+    return error.what();
+  }
+  return "no error; wrote " + out;
+}
+
+TEST(PlainLine, ConvertsEitherEncoding) {
+  std::string out;
+  append_plain_line(out, "\x95\x5c\x8e\xa6 {\\} ~\x87\x40", Encoding::automatic, true, "a.dat", 1);
+  append_plain_line(out, " M\xc3\xbcller & Co. ", Encoding::automatic, true, "a.dat", 2);
+  append_plain_line(out, "\x83\x5c\x83\x7b", Encoding::shift_jis, true, "a.dat", 3);
+  EXPECT_EQ(out,
+            "表示 \\{\\textbackslash{}\\} \\textasciitilde{}\\UTF{2460}"
+            "M\\\"uller \\& Co.ソボ");
+}
+
+TEST(PlainLine, ReportsTheLineAndTheByteOrCharacter) {
+  struct Case {
+    std::string bytes;
+    Encoding encoding;
+    bool platex;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"abc\xff", Encoding::automatic, true,
+       "ERROR: neither UTF-8 nor Shift_JIS : list.dat:12: byte 4 (0xFF)\n"},
+      {"M\xc3\xbcller \x80", Encoding::automatic, true,
+       "ERROR: neither UTF-8 nor Shift_JIS : list.dat:12: byte 9 (0x80)\n"},
+      {"\x95\x5c", Encoding::utf8, true, "ERROR: not UTF-8 : list.dat:12: byte 1 (0x95)\n"},
+      {"ab\xe6\x97", Encoding::utf8, true, "ERROR: not UTF-8 : list.dat:12: byte 3 (0xE6)\n"},
+      {"\xe2\x80\x94", Encoding::shift_jis, true,
+       "ERROR: not Shift_JIS : list.dat:12: byte 3 (0x94)\n"},
+      {"tab\tok bell\a", Encoding::automatic, true,
+       "ERROR: character cannot be printed : list.dat:12: U+0007\n"},
+      {"\xf0\x40", Encoding::shift_jis, true,
+       "ERROR: character cannot be printed : list.dat:12: U+E000\n"},
+      {"\xe6\x9d\xb1 x", Encoding::automatic, false,
+       "ERROR: character needs a pLaTeX class : list.dat:12: U+6771 (\xe6\x9d\xb1)\n"},
+      {"\x95\x5c", Encoding::automatic, false,
+       "ERROR: character needs a pLaTeX class : list.dat:12: U+8868 (\xe8\xa1\xa8)\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(line_error(c.bytes, c.encoding, c.platex), c.message);
+  }
+}
+
+TEST(PlainPreamble, LoadsOtfOnlyForPlatex) {
+  EXPECT_EQ(plain_preamble(true),
+            "\\RequirePackage[T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}");
+  EXPECT_EQ(plain_preamble(false), "\\RequirePackage[T1]{fontenc}\\RequirePackage{lmodern}");
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "text/encoding.h"
+
+#include <errno.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "text/error.h"
+
+namespace {
+
+constexpr const char* utf32_native =
+    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+
+// One conversion of the C library, opened at its first use and kept for the whole run.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) fatal(msg::no_conversion, from);
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts `in` into `out` (room for `out_size` bytes). Returns the number of bytes written,
+  // or -1 with `stop` the offset of the input where the conversion failed.
+  ptrdiff_t convert(std::string_view in, char* out, size_t out_size, size_t& stop) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* in_at = const_cast<char*>(in.data());
+    size_t in_left = in.size();
+    char* out_at = out;
+    size_t out_left = out_size;
+    if (iconv(cd_, &in_at, &in_left, &out_at, &out_left) == static_cast<size_t>(-1) ||
+        iconv(cd_, nullptr, nullptr, &out_at, &out_left) == static_cast<size_t>(-1)) {
+      stop = static_cast<size_t>(in_at - in.data());
+      return -1;
+    }
+    return out_at - out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+constexpr bool is_continuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// Reads the UTF-8 sequence at `at`; returns its length, or 0 when it is ill-formed.
+size_t utf8_sequence(std::string_view text, size_t at, char32_t& code) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  size_t length;
+  char32_t min;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F, min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F, min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if (!is_continuation(byte(at + i))) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool decode_utf8(std::string_view line, std::u32string& out, size_t& error) {
+  out.resize(line.size());  // a byte gives at most one code point
+  char32_t* to = out.data();
+  for (size_t at = 0; at < line.size();) {
+    char32_t code;
+    size_t length = utf8_sequence(line, at, code);
+    if (length == 0) {
+      error = at;
+      out.clear();
+      return false;
+    }
+    *to++ = code;
+    at += length;
+  }
+  out.resize(static_cast<size_t>(to - out.data()));
+  return true;
+}
+
+bool decode_cp932(std::string_view line, std::u32string& out, size_t& error) {
+  static Converter cp932(utf32_native, "CP932");
+  out.resize(line.size() + 1);  // a byte gives at most one code point
+  ptrdiff_t written = cp932.convert(line, reinterpret_cast<char*>(out.data()),
+                                    out.size() * sizeof(char32_t), error);
+  if (written < 0) {
+    out.clear();
+    return false;
+  }
+  out.resize(static_cast<size_t>(written) / sizeof(char32_t));
+  return true;
+}
+
+constexpr bool is_sjis_lead(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+constexpr bool is_sjis_trail(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+// Whether the two-byte Shift_JIS code `bytes` stands for a character of JIS X 0208: the C
+// library's SHIFT_JIS holds exactly those. Remembered per code.
+bool is_jis_x0208_sjis(std::string_view bytes) {
+  static Converter sjis(utf32_native, "SHIFT_JIS");
+  static std::array<uint8_t, 0x10000> known{};  // 0: not asked yet, 1: no, 2: yes
+  uint8_t& answer =
+      known[static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1])];
+  if (answer == 0) {
+    char32_t code[2];
+    size_t stop;
+    answer = sjis.convert(bytes, reinterpret_cast<char*>(code), sizeof code, stop) < 0 ? 1 : 2;
+  }
+  return answer == 2;
+}
+
+}  // namespace
+
+Decoded decode_line(std::string_view line, Encoding encoding, std::u32string& out) {
+  size_t utf8_stop = 0;
+  if (encoding != Encoding::shift_jis) {
+    if (decode_utf8(line, out, utf8_stop)) return {true, Encoding::utf8, 0};
+    if (encoding == Encoding::utf8) return {false, encoding, utf8_stop};
+  }
+  size_t sjis_stop = 0;
+  if (decode_cp932(line, out, sjis_stop)) return {true, Encoding::shift_jis, 0};
+  return {false, encoding,
+          encoding == Encoding::automatic ? std::max(utf8_stop, sjis_stop) : sjis_stop};
+}
+
+size_t utf8_error(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    char32_t code;
+    size_t length = utf8_sequence(text, at, code);
+    if (length == 0) return at;
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
+void append_utf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | code >> 6));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | code >> 12));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | code >> 18));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+bool is_jis_x0208(char32_t code) {
+  // JIS X 0208 lies wholly in the Basic Multilingual Plane, and its ASCII is not pTeX's kanji.
+  if (code < 0x80 || code >= 0x10000 || (code >= 0xD800 && code <= 0xDFFF)) return false;
+  static Converter euc("EUC-JP", utf32_native);
+  static std::array<uint8_t, 0x10000> known{};  // 0: not asked yet, 1: no, 2: yes
+  uint8_t& answer = known[code];
+  if (answer == 0) {
+    unsigned char euc_bytes[8];
+    size_t stop;
+    ptrdiff_t length =
+        euc.convert(std::string_view(reinterpret_cast<const char*>(&code), sizeof code),
+                    reinterpret_cast<char*>(euc_bytes), sizeof euc_bytes, stop);
+    bool two_bytes = length == 2 && euc_bytes[0] >= 0xA1 && euc_bytes[0] <= 0xFE &&
+                     euc_bytes[1] >= 0xA1 && euc_bytes[1] <= 0xFE;
+    answer = two_bytes ? 2 : 1;
+  }
+  return answer == 2;
+}
+
+std::optional<SjisDropped> find_dropped_sjis(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      ++at;
+      continue;
+    }
+    if (byte >= 0xA1 && byte <= 0xDF) {
+      return SjisDropped{at, text.substr(at, 1), static_cast<char32_t>(0xFF61 + (byte - 0xA1))};
+    }
+    if (!is_sjis_lead(byte) || at + 1 == text.size() ||
+        !is_sjis_trail(static_cast<unsigned char>(text[at + 1]))) {
+      return SjisDropped{at, text.substr(at, 1), 0};
+    }
+    std::string_view bytes = text.substr(at, 2);
+    if (!is_jis_x0208_sjis(bytes)) {
+      std::u32string code;
+      size_t stop;
+      return SjisDropped{at, bytes, decode_cp932(bytes, code, stop) ? code[0] : 0};
+    }
+    at += 2;
+  }
+  return std::nullopt;
+}
