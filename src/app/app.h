@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/csv.h"
 #include "form/sheet.h"
 #include "latex/label.h"
 
@@ -44,17 +45,25 @@ FileNames derive_file_names(std::string_view fname);
 // True when the two names are the same, or both exist and are one file.
 bool same_file(const std::string& first, const std::string& second);
 
-// Opens the data and output files ("-": standard input and output) and converts.
+struct CommandLine;
+
+// Opens the data and output files ("-": standard input and output) and converts, as the
+// command line asks.
 void run(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
-         const RunOptions& options);
+         const CommandLine& command);
 
 // What the options that stand before the first positional argument ask for.
 struct CommandLine {
   RunOptions options;
   std::string form_file;  // named by -f; empty when not given
   bool want_usage = false;
-  bool want_help = false;     // --help: the usage text on standard output, exit status 0
-  bool want_version = false;  // --version
+  bool want_help = false;               // --help: the usage text on standard output, exit status 0
+  bool want_version = false;            // --version
+  bool csv = false;                     // --csv[=DELIMITER]: the data is a CSV export
+  CsvOptions csv_options;               // its delimiter, --columns=LIST and --header
+  bool pdf = false;                     // --pdf: typeset the document into a PDF as well
+  int jobs = 0;                         // --jobs=N: pieces typeset at once; 0: one per core
+  bool check = false;                   // --check: check the form file's types, convert nothing
   std::vector<std::string> positional;  // every argument after the options
 };
 

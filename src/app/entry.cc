@@ -37,7 +37,7 @@ int convert(int argc, char** argv) {
   if (files.data_file != standard_stream_name && same_file(form_file, files.out_file)) {
     fatal(msg::output_is_form, files.out_file);
   }
-  run(files, sheet, settings, command.options);
+  run(files, sheet, settings, command);
   return 0;
 }
 

@@ -21,13 +21,53 @@ void scan_option_number(const char* argument, int16_t& value) {
   value = static_cast<int16_t>(scan.value);
 }
 
-// Options that begin with "--": none of them changes what a single-dash option does.
+Encoding parse_encoding(std::string_view value, const char* argument) {
+  if (value == "utf-8" || value == "utf8") return Encoding::utf8;
+  if (value == "shift_jis" || value == "sjis" || value == "cp932") return Encoding::shift_jis;
+  fatal(msg::invalid_argument, argument);
+}
+
+int parse_jobs(std::string_view value, const char* argument) {
+  IntScan scan = scan_int(value);
+  bool digits_only = !value.empty() && value.find_first_not_of("0123456789") == value.npos;
+  if (!digits_only || scan.value < 1 || scan.value > 1024) fatal(msg::invalid_argument, argument);
+  return static_cast<int>(scan.value);
+}
+
+// Options that begin with "--", each a word, some with "=VALUE": none of them changes what a
+// single-dash option does.
 void parse_long_option(const char* argument, CommandLine& command) {
-  std::string_view name(argument + 2);
+  std::string_view text(argument + 2);
+  size_t equals = text.find('=');
+  std::string_view name = text.substr(0, equals);
+  bool has_value = equals != std::string_view::npos;
+  std::string_view value = has_value ? text.substr(equals + 1) : std::string_view();
+  auto flag = [&](bool& field) {
+    if (has_value) fatal(msg::invarid_argument, argument);
+    field = true;
+  };
   if (name == "help") {
-    command.want_help = true;
+    flag(command.want_help);
   } else if (name == "version") {
-    command.want_version = true;
+    flag(command.want_version);
+  } else if (name == "plain") {
+    flag(command.options.plain);
+  } else if (name == "encoding" && has_value) {
+    command.options.encoding = parse_encoding(value, argument);
+  } else if (name == "csv") {
+    command.csv = true;
+    command.options.plain = true;  // a cell is plain text, never LaTeX
+    command.csv_options.delimiter = has_value ? parse_csv_delimiter(value) : 0;
+  } else if (name == "columns" && has_value) {
+    command.csv_options.columns = parse_csv_columns(value);
+  } else if (name == "header") {
+    flag(command.csv_options.header);
+  } else if (name == "pdf") {
+    flag(command.pdf);
+  } else if (name == "jobs" && has_value) {
+    command.jobs = parse_jobs(value, argument);
+  } else if (name == "check") {
+    flag(command.check);
   } else {
     fatal(msg::invarid_argument, argument);
   }

@@ -1,12 +1,25 @@
-// The whole conversion of a data file into a document.
+// The whole conversion of the data into a document: the records of a data file, or the rows of
+// a CSV export.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
+#include "data/csv.h"
+#include "data/records.h"
 #include "form/sheet.h"
 #include "latex/latex.h"
 #include "text/text_input.h"
 
 // Writes the document for the data on `input`: the preamble with the first sheet opened, every
 // record in turn, the end of the document. Errors end it with a FatalError, after what was
-// written so far.
+// written so far. With `sources`, every label line drawn is noted there.
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
-                      const FormSettings& settings, const RunOptions& options);
+                      const FormSettings& settings, const RunOptions& options,
+                      std::vector<SourceLine>* sources = nullptr);
+
+// The same for the rows of a CSV file named `file`, each row a record at the running position;
+// their lines are plain text.
+void convert_csv_document(const std::vector<CsvRecord>& rows, std::string_view file,
+                          TextOutput& output, const SheetType& sheet, const FormSettings& settings,
+                          const RunOptions& options, std::vector<SourceLine>* sources = nullptr);

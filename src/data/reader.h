@@ -23,6 +23,8 @@ class DataReader {
 
   // The current line, up to its first zero byte.
   std::string_view data_line() const { return std::string_view(line_, length_); }
+  // The name of the data in messages.
+  const std::string& file_name() const { return input_.name(); }
   // The 1-based number of the physical line the current line was read from.
   long line_number() const { return line_number_; }
 

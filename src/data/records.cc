@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "latex/plain_text.h"
 #include "text/error.h"
 #include "text/text.h"
 
@@ -50,7 +51,9 @@ bool RecordLoop::process_record(DataReader& reader) {
       record_follows = true;
       break;
     }
-    if (!label_.add_line(line)) fatal(msg::label_lines_too_many, line);
+    if (label_.line_count == LabelRecord::max_lines) fatal(msg::label_lines_too_many, line);
+    long line_number = reader.line_number();
+    label_.add_line(label_text(line, reader.file_name(), line_number), line_number);
   }
   while (label_.line_count > 0 && label_.line(label_.line_count - 1).empty()) --label_.line_count;
   if (record_follows) reader.unread_data_line();
@@ -58,16 +61,33 @@ bool RecordLoop::process_record(DataReader& reader) {
   return true;
 }
 
+std::string_view RecordLoop::label_text(std::string_view line, std::string_view file,
+                                        long line_number) {
+  if (!options_.plain) return line;
+  plain_.clear();
+  append_plain_line(plain_, line, options_.encoding, platex_, file, line_number);
+  return plain_;
+}
+
+void RecordLoop::draw(const LabelRecord& label) {
+  if (sources_ != nullptr) {
+    size_t offset = output_.written();
+    for (int i = 0; i < label.line_count; ++i) {
+      sources_->push_back(
+          SourceLine{offset, i, options_.frame, label.source_lines[i], std::string(label.line(i))});
+    }
+  }
+  write_label(output_, sheet_, page_, options_, label_no_, label);
+}
+
 void RecordLoop::place_record(const LabelRecord& label, bool fill, bool record_follows) {
   int16_t last = labels_per_page(sheet_);
   if (fill) {
-    for (; label_no_ <= last; ++label_no_) {
-      write_label(output_, sheet_, page_, options_, label_no_, label);
-    }
+    for (; label_no_ <= last; ++label_no_) draw(label);
     return;
   }
   for (int32_t placements = options_.copies; placements > 0; --placements) {
-    if (label_no_ <= last) write_label(output_, sheet_, page_, options_, label_no_, label);
+    if (label_no_ <= last) draw(label);
     ++label_no_;
     if (label_no_ > last) {
       label_no_ = 1;

@@ -3,25 +3,44 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "data/reader.h"
 #include "form/sheet.h"
 #include "latex/latex.h"
 
+// A label text line as the document holds it, and the data line it came from.
+struct SourceLine {
+  size_t label_offset;  // where the drawing of its label begins in the document
+  int line_index;       // which of the label's lines it is
+  bool framed;          // whether a frame line stands before the label's lines
+  long data_line;
+  std::string text;
+};
+
 class RecordLoop {
  public:
   // Places on `output`, which holds an open sheet; the first placement takes options.label_no.
+  // With `sources`, every label line drawn is noted there. `platex`: the document is for a pLaTeX
+  // class, whose fonts plain text may use.
   RecordLoop(TextOutput& output, const SheetType& sheet, const PageSize& page,
-             const RunOptions& options)
+             const RunOptions& options, bool platex, std::vector<SourceLine>* sources = nullptr)
       : output_(output),
         sheet_(sheet),
         page_(page),
         options_(options),
+        platex_(platex),
+        sources_(sources),
         label_no_(options.label_no) {}
 
   // Reads the next record and places it: at its position or the running one, options.copies
   // times, or on the rest of the sheet for a fill header. False at the end of the data.
   bool process_record(DataReader& reader);
+
+  // The text of a label line read from data line `line_number` of `file`: the line itself, or as
+  // plain text, the LaTeX that prints it as typed.
+  std::string_view label_text(std::string_view line, std::string_view file, long line_number);
 
   // Places `label` at the running position: on the rest of the sheet when `fill`, else
   // options.copies times. `record_follows` tells whether another record comes after it, which
@@ -37,6 +56,11 @@ class RecordLoop {
   const SheetType& sheet_;
   const PageSize& page_;
   const RunOptions& options_;
+  bool platex_;
+  std::vector<SourceLine>* sources_;
   int32_t label_no_;
   LabelRecord label_;
+  std::string plain_;  // the plain-text conversion of the last line
+
+  void draw(const LabelRecord& label);
 };

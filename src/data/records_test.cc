@@ -48,7 +48,7 @@ RecordRun run_records(std::string_view data, const SheetType& sheet, const RunOp
   const PageSize page = page_size_of(sheet);
   {
     TextOutput output(run.tex);
-    RecordLoop records(output, sheet, page, options);
+    RecordLoop records(output, sheet, page, options, true);
     while (records.process_record(reader)) ++run.records;
     EXPECT_FALSE(records.process_record(reader));
     run.label_no = records.label_no();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The geometry of one label-sheet type; all lengths in mm.
 struct SheetType {
@@ -32,6 +33,10 @@ struct FormSettings {
   std::string documentstyle = "[a4j]{jarticle}";
   std::string pre;
 };
+
+// Whether the document style names a pLaTeX class (jarticle, jreport, jbook, tarticle, the js*
+// classes ...), which platex typesets; any other class is for latex.
+bool is_platex_class(std::string_view documentstyle);
 
 // `value` truncated toward zero and held in 16 bits; values beyond the range saturate and NaN
 // gives 0, so that no conversion is undefined.

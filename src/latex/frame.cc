@@ -17,7 +17,7 @@ PageSize page_size_of(const SheetType& sheet) {
 }
 
 void write_preamble(TextOutput& output, const SheetType& sheet, const PageSize& page,
-                    const FormSettings& settings) {
+                    const FormSettings& settings, std::string_view extra_pre) {
   double side = ((side_margin_base + sheet.paper_offset) + sheet.left_margin) + settings.xoff;
   double top = (top_margin_base + sheet.top_margin) + settings.yoff;
 
@@ -32,6 +32,7 @@ void write_preamble(TextOutput& output, const SheetType& sheet, const PageSize& 
   output.print("\\setlength{\\textwidth}{%gmm}", {page.text_width});
   output.print("\\pagestyle{empty}");
   if (!settings.pre.empty()) output.print("%s", {settings.pre});
+  if (!extra_pre.empty()) output.print("%s", {extra_pre});
   output.print("\\begin{document}");
   output.print("\\setlength{\\unitlength}{1mm}");
   output.print("\\noindent%%");

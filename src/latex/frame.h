@@ -12,9 +12,10 @@ struct PageSize {
 
 PageSize page_size_of(const SheetType& sheet);
 
-// Writes the preamble and opens the first sheet.
+// Writes the preamble and opens the first sheet. `extra_pre`, when not empty, is a line of its
+// own after the form file's @pre line.
 void write_preamble(TextOutput& output, const SheetType& sheet, const PageSize& page,
-                    const FormSettings& settings);
+                    const FormSettings& settings, std::string_view extra_pre = {});
 
 // Closes the open sheet, starts a new page and opens the next sheet.
 void write_page_break(TextOutput& output, const PageSize& page);

@@ -40,6 +40,7 @@ void TextOutput::drain() {
   } else if (!write_all(file_, buffer_, used_)) {
     failed_ = true;
   }
+  handed_on_ += used_;
   used_ = 0;
 }
 
@@ -47,6 +48,7 @@ void TextOutput::make_room() {
   if (memory_ != nullptr) return drain();
   size_t whole = used_ - used_ % page_size;
   if (!write_all(file_, buffer_, whole)) failed_ = true;
+  handed_on_ += whole;
   std::memmove(buffer_, buffer_ + whole, used_ - whole);
   used_ -= whole;
 }
@@ -69,6 +71,7 @@ void TextOutput::put_long(std::string_view text) {
   } else if (!write_all(file_, text.data(), text.size())) {
     failed_ = true;
   }
+  handed_on_ += text.size();
 }
 
 void TextOutput::remember(CachedReal& slot, uint64_t bits, double value) {

@@ -77,6 +77,9 @@ class TextOutput {
   // Hands the buffered bytes to the file and flushes it; false when any write so far failed.
   bool flush();
 
+  // The number of bytes written so far.
+  size_t written() const { return handed_on_ + used_; }
+
  private:
   // Hands every buffered byte on.
   void drain();
@@ -110,6 +113,7 @@ class TextOutput {
   std::string* memory_ = nullptr;
   bool failed_ = false;
   size_t used_ = 0;
+  size_t handed_on_ = 0;  // bytes that have left the buffer
   static constexpr int cache_bits = 10;
   std::array<CachedReal, size_t{1} << cache_bits> reals_{};
   char buffer_[1 << 16];

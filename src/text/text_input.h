@@ -34,6 +34,9 @@ class TextInput {
   // Returns false at the end of the data, leaving `line` unchanged.
   bool read_line(std::string& line);
 
+  // The name shown in messages.
+  const std::string& name() const { return name_; }
+
  private:
   // Makes at least one translated byte available; false at the end of the data.
   bool fill() { return begin_ != end_ || refill(); }
