@@ -144,8 +144,8 @@ TEST(SheetLibrary, HoldsTheCommonSheetsOnceEach) {
     if (starts_with(type.sheet.name, "A4-")) ++a4;
     if (starts_with(type.sheet.name, "Letter-")) ++letter;
   }
-  EXPECT_GE(a4, 15);
-  EXPECT_GE(letter, 3);
+  EXPECT_GE(a4, 36);
+  EXPECT_GE(letter, 14);
   EXPECT_EQ(names.count("A4-3x8"), 1u) << "the demo's sheet type";
 }
 
