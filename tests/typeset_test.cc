@@ -359,9 +359,9 @@ TEST_F(Typeset, FirstAndLastLabelOfEachAddedLibrarySheet) {
   // added to the library, typeset as the library gives it: the corners show the margins and
   // the pitches.
   const char* const added[] = {
-      "A4-4x11",       "A4-3x9",        "A4-3x8-66x34", "A4-2x5-51",     "A4-3x4",
-      "A4-2x7-42",     "A4-2x6-48",     "A4-2x6-84x42", "A4-2x5-86x51",  "A4-3x6-42",
-      "A4-3x7-42.4",   "A4-4x10-44x25", "Letter-1x1",   "Letter-1x2",    "Letter-2x2",
+      "A4-4x11",       "A4-3x9",        "A4-3x8-66x34",  "A4-2x5-51",     "A4-3x4",
+      "A4-2x7-42",     "A4-2x6-48",     "A4-2x6-84x42",  "A4-2x5-86x51",  "A4-3x6-42",
+      "A4-3x7-42.4",   "A4-4x10-44x25", "Letter-1x1",    "Letter-1x2",    "Letter-2x2",
       "Letter-2x3-76", "Letter-2x4",    "Letter-2x4-59", "Letter-2x7-38", "Letter-2x15",
       "Letter-4x20",
   };
