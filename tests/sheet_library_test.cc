@@ -137,8 +137,8 @@ TEST(SheetLibrary, HoldsTheCommonSheetsOnceEach) {
     if (type.sheet.name.starts_with("A4-")) ++a4;
     if (type.sheet.name.starts_with("Letter-")) ++letter;
   }
-  EXPECT_GE(a4, 15);
-  EXPECT_GE(letter, 3);
+  EXPECT_GE(a4, 36);
+  EXPECT_GE(letter, 14);
   EXPECT_EQ(names.count("A4-3x8"), 1u) << "the demo's sheet type";
 }
 

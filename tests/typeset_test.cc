@@ -246,6 +246,30 @@ void expect_labels(std::vector<Page> pages, const Geometry& g, const std::vector
   }
 }
 
+// The geometry of `type` in the bundled library, with the offsets in force at its line.
+Geometry library_geometry(const std::string& type) {
+  SheetType sheet;
+  FormSettings settings;
+  EXPECT_TRUE(
+      load_sheet_type(type, std::string(GUMSHEET_SOURCE_DIR) + "/gumsheet.cfg", sheet, settings))
+      << type;
+  return {sheet.left_margin,
+          sheet.top_margin,
+          sheet.paper_offset,
+          sheet.col_gap,
+          sheet.col_width,
+          sheet.row_pitch,
+          static_cast<int>(sheet.cols),
+          static_cast<int>(sheet.rows),
+          sheet.box_x,
+          sheet.box_top,
+          sheet.box_width,
+          sheet.box_height,
+          sheet.box_pad,
+          settings.xoff,
+          settings.yoff};
+}
+
 class Typeset : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -311,25 +335,7 @@ TEST_F(Typeset, FramesEndingOnTheBottomEdgeOfTheSheet) {
 TEST_F(Typeset, ShiftJisTextOnTheBundledSheet) {
   // The bundled A4-3x8, as the demo uses it: kanji whose second byte is "\" (0x5C), an explicit
   // position and a fill to the end of the sheet.
-  SheetType sheet;
-  FormSettings settings;
-  ASSERT_TRUE(load_sheet_type("A4-3x8", std::string(GUMSHEET_SOURCE_DIR) + "/gumsheet.cfg", sheet,
-                              settings));
-  const Geometry a4{sheet.left_margin,
-                    sheet.top_margin,
-                    sheet.paper_offset,
-                    sheet.col_gap,
-                    sheet.col_width,
-                    sheet.row_pitch,
-                    static_cast<int>(sheet.cols),
-                    static_cast<int>(sheet.rows),
-                    sheet.box_x,
-                    sheet.box_top,
-                    sheet.box_width,
-                    sheet.box_height,
-                    sheet.box_pad,
-                    settings.xoff,
-                    settings.yoff};
+  const Geometry a4 = library_geometry("A4-3x8");
   TempDir dir;
   dir.write("gumsheet.cfg", harness::source_file("gumsheet.cfg"));
   dir.write("labels.dat",
@@ -346,6 +352,35 @@ TEST_F(Typeset, ShiftJisTextOnTheBundledSheet) {
     labels.push_back({1, position, {"差出人 s1", "北の工房"}});
   }
   expect_labels(typeset(dir, {"A4-3x8"}, Engine::platex), a4, labels, 1, Align::centred);
+}
+
+TEST_F(Typeset, FirstAndLastLabelOfEachAddedLibrarySheet) {
+  // The first position, the last column of the first row and the last position of every sheet
+  // added to the library, typeset as the library gives it: the corners show the margins and
+  // the pitches.
+  const char* const added[] = {
+      "A4-4x11",       "A4-3x9",        "A4-3x8-66x34",  "A4-2x5-51",     "A4-3x4",
+      "A4-2x7-42",     "A4-2x6-48",     "A4-2x6-84x42",  "A4-2x5-86x51",  "A4-3x6-42",
+      "A4-3x7-42.4",   "A4-4x10-44x25", "Letter-1x1",    "Letter-1x2",    "Letter-2x2",
+      "Letter-2x3-76", "Letter-2x4",    "Letter-2x4-59", "Letter-2x7-38", "Letter-2x15",
+      "Letter-4x20",
+  };
+  for (const char* type : added) {
+    SCOPED_TRACE(type);
+    const Geometry g = library_geometry(type);
+    TempDir dir;
+    dir.write("gumsheet.cfg", harness::source_file("gumsheet.cfg"));
+    std::vector<Placement> labels = {{1, 1, {"top a1", "b1"}}};
+    std::string data = "#\ntop a1\nb1\n";
+    for (int position : {g.cols, g.cols * g.rows}) {
+      if (position == 1) continue;
+      std::string word = "p" + std::to_string(position);
+      data += "#" + std::to_string(position) + "\n" + word + "\n";
+      labels.push_back({1, position, {word}});
+    }
+    dir.write("labels.dat", data);
+    expect_labels(typeset(dir, {"-F", type}, Engine::platex), g, labels, 1, Align::centred);
+  }
 }
 
 TEST_F(Typeset, PlainLatexDocumentStyle) {

@@ -78,5 +78,10 @@ CommandLine parse_options(int argc, char** argv);
 // standard output, for --help.
 void print_help(const std::string& prog_name, const std::string& form_file);
 
+// --check: checks the type lines of `form_file` (those named in `types`, or all) and writes each
+// finding as "FILE:LINE: TYPE: what" to standard output. Returns the exit status: 0 when nothing
+// was found, 1 otherwise.
+int check_form(const std::string& form_file, const std::vector<std::string>& types);
+
 // "gumsheet 1.02", for --version.
 std::string version_text();

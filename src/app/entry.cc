@@ -20,6 +20,7 @@ int convert(int argc, char** argv) {
     print_help(prog_name, form_file);
     return 0;
   }
+  if (command.check) return check_form(form_file, command.positional);
   const std::vector<std::string>& positional = command.positional;
   if (command.want_usage || positional.empty() || positional.size() > 2) {
     print_usage(prog_name, form_file);

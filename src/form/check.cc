@@ -1,0 +1,355 @@
+// The checks of `--check`, on the text of a type line and on the geometry it gives.
+#include "form/check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+#include "text/error.h"
+#include "text/text.h"
+
+namespace {
+
+// The thirteen numbers of a type line, in order, by the names the usage and the README give them.
+constexpr std::string_view field_names[] = {"left",  "top",   "offset", "gap",   "width",
+                                            "pitch", "cols",  "rows",   "box_x", "box_top",
+                                            "box_w", "box_h", "pad"};
+constexpr size_t field_count = sizeof field_names / sizeof field_names[0];
+
+constexpr std::string_view unit_mm = "mm";
+constexpr std::string_view named_a4 = "A4";
+constexpr std::string_view named_b5 = "B5";
+
+// Labels and paper edges that agree to this much are taken as touching, not overlapping: the
+// library's figures have four decimals.
+constexpr double slack = 1e-6;
+
+std::string real(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+// The length of the number at the start of `token`, read by the grammar scan_real follows
+// (optional sign, digits with an optional point, an exponent only with digits), or 0 when the
+// token does not begin with one.
+size_t number_length(std::string_view token) {
+  size_t i = 0;
+  auto digits = [&] {
+    size_t start = i;
+    while (i < token.size() && is_digit(token[i])) ++i;
+    return i - start;
+  };
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+  size_t count = digits();
+  if (i < token.size() && token[i] == '.') {
+    ++i;
+    count += digits();
+  }
+  if (count == 0) return 0;
+  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+    size_t mark = i++;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    if (digits() == 0) i = mark;
+  }
+  return i;
+}
+
+// Reads the token at `position` with the lexer itself, so that quoting, separators and comment
+// bytes mean here what they mean to the parser. The lexer reports the end of the line as a form
+// error; here it only ends the tokens.
+bool read_token(size_t& position, std::string& token, std::string_view line) {
+  try {
+    Token next = next_token(position, line, "");
+    position = next.end;
+    token = std::move(next.text);
+    return true;
+  } catch (const FatalError&) {
+    return false;
+  }
+}
+
+// The text of a token that stands for a number, or a finding's text.
+std::optional<std::string> number_problem(size_t field, const std::string& token) {
+  if (token == named_a4 || token == named_b5) return std::nullopt;
+  double value;
+  size_t length = number_length(token);
+  std::string name = std::string(field_names[field]) + " (field " + std::to_string(field + 1) + ")";
+  if (length == 0 || !scan_real(token, value)) return name + ": " + quoted(token) + " is no number";
+  std::string_view rest = std::string_view(token).substr(length);
+  if (rest.empty() || rest == unit_mm) return std::nullopt;
+  return name + ": " + quoted(token) + " has " + quoted(rest) + " after its number, read as " +
+         real(value);
+}
+
+struct PaperSize {
+  std::string_view name;
+  double width, height;
+};
+constexpr PaperSize a4{"A4", 210.0, 297.0};
+constexpr PaperSize b5{"B5", 182.0, 257.0};
+constexpr PaperSize letter{"Letter", 215.9, 279.4};
+
+// The style options that name a paper.
+struct PaperOption {
+  std::string_view option;
+  const PaperSize* paper;
+};
+constexpr PaperOption paper_options[] = {
+    {"a4j", &a4}, {"a4paper", &a4}, {"b5j", &b5}, {"letterpaper", &letter}};
+
+// Millimetres per unit of a \special{papersize} length, as dvipdfmx reads them (pt is TeX's
+// point, bp the PostScript point).
+struct Unit {
+  std::string_view name;
+  double mm;
+};
+constexpr Unit units[] = {
+    {"mm", 1.0}, {"cm", 10.0}, {"in", 25.4}, {"pt", 25.4 / 72.27}, {"bp", 25.4 / 72.0}};
+
+// A length of the papersize special: a number and a unit, nothing else.
+bool read_length(std::string_view text, double& mm) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  size_t length = number_length(text);
+  double value;
+  if (length == 0 || !scan_real(text.substr(0, length), value)) return false;
+  std::string_view unit = text.substr(length);
+  for (const Unit& u : units) {
+    if (unit == u.name) {
+      mm = value * u.mm;
+      return true;
+    }
+  }
+  return false;
+}
+
+Paper named_paper(const PaperSize& size, std::string source) {
+  return {size.width, size.height, std::string(size.name), std::move(source)};
+}
+
+std::optional<Paper> paper_of_special(std::string_view pre) {
+  constexpr std::string_view special = "\\special{papersize=";
+  size_t start = pre.find(special);
+  if (start == std::string_view::npos) return std::nullopt;
+  size_t end = pre.find('}', start);
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string_view sizes = pre.substr(start + special.size(), end - start - special.size());
+  size_t comma = sizes.find(',');
+  double width, height;
+  if (comma == std::string_view::npos || !read_length(sizes.substr(0, comma), width) ||
+      !read_length(sizes.substr(comma + 1), height)) {
+    return std::nullopt;
+  }
+  std::string source(pre.substr(start, end + 1 - start));
+  for (const PaperSize* size : {&a4, &b5, &letter}) {
+    if (std::fabs(width - size->width) < 0.5 && std::fabs(height - size->height) < 0.5) {
+      Paper paper = named_paper(*size, source);
+      paper.width = width;
+      paper.height = height;
+      return paper;
+    }
+  }
+  return Paper{width, height, "", source};
+}
+
+std::optional<Paper> paper_of_style(std::string_view style) {
+  if (style.empty() || style.front() != '[') return std::nullopt;
+  size_t close = style.find(']');
+  std::string_view options = style.substr(1, close == std::string_view::npos ? close : close - 1);
+  while (!options.empty()) {
+    size_t comma = options.find(',');
+    std::string_view option = options.substr(0, comma);
+    while (!option.empty() && option.front() == ' ') option.remove_prefix(1);
+    while (!option.empty() && option.back() == ' ') option.remove_suffix(1);
+    for (const PaperOption& known : paper_options) {
+      if (option == known.option) {
+        return named_paper(*known.paper, "the style option " + std::string(option));
+      }
+    }
+    options = comma == std::string_view::npos ? std::string_view() : options.substr(comma + 1);
+  }
+  return std::nullopt;
+}
+
+// "A4 (210 x 297 mm)", or the size alone for a paper without a name.
+std::string paper_size(const Paper& paper) {
+  std::string size = real(paper.width) + " x " + real(paper.height) + " mm";
+  return paper.name.empty() ? size : paper.name + " (" + size + ")";
+}
+
+}  // namespace
+
+Paper paper_of(const FormSettings& settings) {
+  if (std::optional<Paper> paper = paper_of_special(settings.pre)) return *paper;
+  if (std::optional<Paper> paper = paper_of_style(settings.documentstyle)) return *paper;
+  return {};
+}
+
+std::string paper_note(const Paper& paper) {
+  if (!paper.known()) {
+    return "paper size unknown (no \\special{papersize=W,H} in @pre, no paper option in "
+           "@documentstyle): labels not checked against the paper";
+  }
+  return "paper " + paper_size(paper) + ", from " + paper.source;
+}
+
+std::vector<Finding> check_type_line(std::string_view line, long line_no,
+                                     const FormSettings& settings) {
+  (void)settings;  // A4 and B5 are numbers whatever their values
+  std::vector<Finding> findings;
+  std::string name;
+  std::string token;
+  size_t at = 0;
+  if (!read_token(at, name, line)) return findings;
+  auto add = [&](std::string what) { findings.push_back({line_no, name, std::move(what)}); };
+  if (!read_token(at, token, line)) {
+    add("no description and no numbers");
+    return findings;
+  }
+  size_t count = 0;
+  while (read_token(at, token, line)) {
+    if (count < field_count) {
+      if (std::optional<std::string> problem = number_problem(count, token)) add(*problem);
+    }
+    ++count;
+  }
+  if (count != field_count) {
+    std::string what =
+        std::to_string(count) + " numbers, " + std::to_string(field_count) + " expected";
+    if (count > field_count) what += " (a decimal comma, as in \"12,5\", splits a number in two)";
+    add(what);
+  }
+  return findings;
+}
+
+std::vector<Finding> check_geometry(const SheetType& s, const FormSettings& settings,
+                                    long line_no) {
+  std::vector<Finding> findings;
+  auto add = [&](std::string what) { findings.push_back({line_no, s.name, std::move(what)}); };
+
+  // The labels in use: whole columns, and as many rows as the positions fill
+  // (trunc(rows x cols) positions, counted row by row).
+  long cols = column_count(s);
+  long labels = labels_per_page(s);
+  if (cols < 1 || labels < 1) {
+    add("no label: " + real(s.cols) + " columns, " + real(s.rows) + " rows");
+    return findings;
+  }
+  long rows = (labels + cols - 1) / cols;
+  if (labels < cols) cols = labels;
+
+  // Each label is the cell the program gives it, col_width wide and row_pitch high, placed as
+  // the document places it: the text area begins 1 in + \oddsidemargin from the left edge of the
+  // paper, and \oddsidemargin is -1 in + offset + left + @XOFF, so the first column begins at
+  // offset + left + @XOFF; likewise the first row at top + @YOFF (\headheight and \headsep are
+  // 0). Column c begins c x (gap + width) further right, row r r x pitch further down. The type
+  // line does not give a label's own height, so the last row is taken down to the next pitch.
+  double col_pitch = s.col_gap + s.col_width;
+  double left = s.paper_offset + s.left_margin + settings.xoff;
+  double top = s.top_margin + settings.yoff;
+  double last_left = left + static_cast<double>(cols - 1) * col_pitch;
+  double last_top = top + static_cast<double>(rows - 1) * s.row_pitch;
+
+  Paper paper = paper_of(settings);
+  if (paper.known()) {
+    std::string on = " of the paper, " + paper_size(paper);
+    double first_left = std::fmin(left, last_left);
+    double right = std::fmax(left, last_left) + s.col_width;
+    double first_top = std::fmin(top, last_top);
+    double bottom = std::fmax(top, last_top) + s.row_pitch;
+    long left_col = left <= last_left ? 1 : cols;
+    long right_col = left <= last_left ? cols : 1;
+    long top_row = top <= last_top ? 1 : rows;
+    long bottom_row = top <= last_top ? rows : 1;
+    if (first_left < -slack) {
+      add("column " + std::to_string(left_col) + " begins at " + real(first_left) + " mm, " +
+          real(-first_left) + " mm beyond the left edge" + on);
+    }
+    if (right > paper.width + slack) {
+      add("column " + std::to_string(right_col) + " ends at " + real(right) + " mm, " +
+          real(right - paper.width) + " mm beyond the right edge" + on);
+    }
+    if (first_top < -slack) {
+      add("row " + std::to_string(top_row) + " begins at " + real(first_top) + " mm, " +
+          real(-first_top) + " mm beyond the top edge" + on);
+    }
+    if (bottom > paper.height + slack) {
+      add("row " + std::to_string(bottom_row) + " ends at " + real(bottom) + " mm, " +
+          real(bottom - paper.height) + " mm beyond the bottom edge" + on);
+    }
+  }
+
+  if (cols > 1 && s.col_gap < -slack) {
+    add("columns overlap: the column pitch " + real(col_pitch) + " mm (gap " + real(s.col_gap) +
+        " + width " + real(s.col_width) + ") is less than the width " + real(s.col_width) + " mm");
+  }
+  if (rows > 1 && s.row_pitch <= 0.0) {
+    add("rows overlap: the row pitch is " + real(s.row_pitch) + " mm");
+  }
+
+  if (s.box_x < 0.0)
+    add("the text box begins " + real(-s.box_x) + " mm left of its label (box_x " + real(s.box_x) +
+        ")");
+  if (s.box_top < 0.0)
+    add("the text box begins " + real(-s.box_top) + " mm above its label (box_top " +
+        real(s.box_top) + ")");
+  if (s.box_x + s.box_width > s.col_width + slack) {
+    add("the text box ends " + real(s.box_x + s.box_width - s.col_width) +
+        " mm right of its label: box_x " + real(s.box_x) + " + box_w " + real(s.box_width) + " = " +
+        real(s.box_x + s.box_width) + " mm, width " + real(s.col_width) + " mm");
+  }
+  if (s.box_top + s.box_height > s.row_pitch + slack) {
+    add("the text box ends " + real(s.box_top + s.box_height - s.row_pitch) +
+        " mm below its label: box_top " + real(s.box_top) + " + box_h " + real(s.box_height) +
+        " = " + real(s.box_top + s.box_height) + " mm, pitch " + real(s.row_pitch) + " mm");
+  }
+
+  // A label of n lines gives each a strip of (box_h - 2 x pad) / n; below the height of one line
+  // of the smallest font, \small, even a single line reaches past its strip into the padding or
+  // the label's edge.
+  double strip = s.box_height - 2.0 * s.box_pad;
+  if (strip < smallest_line_height) {
+    add("a one-line label gets a strip of " + real(strip) + " mm (box_h " + real(s.box_height) +
+        " - 2 x pad " + real(s.box_pad) + "), less than the " + real(smallest_line_height) +
+        " mm a line of \\small takes");
+  }
+  return findings;
+}
+
+std::optional<Finding> TypeNames::add(const std::string& name, long line_no) {
+  auto [at, inserted] = first_line_.emplace(name, line_no);
+  if (inserted) return std::nullopt;
+  return Finding{
+      line_no, name,
+      "defined again: only the type of line " + std::to_string(at->second) + " is ever found"};
+}
+
+std::vector<Finding> check_form_file(TextInput& input, std::string_view file,
+                                     const std::vector<std::string>& types,
+                                     std::vector<std::string>& papers) {
+  std::vector<Finding> findings;
+  TypeNames names;
+  auto wanted = [&](const std::string& name) {
+    return types.empty() || std::find(types.begin(), types.end(), name) != types.end();
+  };
+  scan_type_lines(input, file, [&](const TypeLine& type) {
+    std::optional<Finding> twice = names.add(type.sheet.name, type.line_number);
+    if (!wanted(type.sheet.name)) return true;
+    std::string note = paper_note(paper_of(type.settings));
+    if (std::find(papers.begin(), papers.end(), note) == papers.end()) papers.push_back(note);
+    for (const std::vector<Finding>& found :
+         {check_type_line(type.text, type.line_number, type.settings),
+          check_geometry(type.sheet, type.settings, type.line_number)}) {
+      findings.insert(findings.end(), found.begin(), found.end());
+    }
+    if (twice) findings.push_back(*twice);
+    return true;
+  });
+  return findings;
+}

@@ -1,0 +1,73 @@
+// The checks of `--check`: what in a form file's type lines would misplace or lose labels, found
+// without converting anything. The caller reads the file, keeps the settings in force and prints
+// each finding as "FILE:LINE: TYPE: what".
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form/form.h"
+
+struct Finding {
+  long line = 0;     // 1-based line of the form file where the type line begins
+  std::string type;  // the type's name
+  std::string what;  // what is wrong, with the numbers involved
+  bool operator==(const Finding&) const = default;
+};
+
+// The paper a type is typeset on, as far as the settings tell.
+struct Paper {
+  double width = 0.0;  // mm; 0 when the settings give no paper
+  double height = 0.0;
+  std::string name;    // "A4", "B5", "Letter", or empty
+  std::string source;  // what gave it: the \special line or the style option
+  bool known() const { return width > 0.0 && height > 0.0; }
+};
+
+// The paper from a "\special{papersize=W,H}" in the @pre text (units mm, cm, in, pt, bp, as
+// dvipdfmx takes them), else from the options of @documentstyle: a4j and a4paper give A4, b5j
+// JIS B5 (182 x 257 mm), letterpaper US Letter.
+Paper paper_of(const FormSettings& settings);
+
+// One line saying which paper the geometry checks assume, or that none is known and the labels
+// are not checked against the paper.
+std::string paper_note(const Paper& paper);
+
+// Checks the text of one logical type line, `line_no` being its first line: a number with text
+// after it other than the unit "mm", a token that is no number at all, and a count of numbers
+// other than 13 (a decimal comma splits one number into two).
+std::vector<Finding> check_type_line(std::string_view line, long line_no,
+                                     const FormSettings& settings);
+
+// Checks the geometry of a parsed type with the settings in force at its line: labels off the
+// paper, labels over one another, text boxes outside their labels, and a text box too low for
+// one line of the smallest font.
+std::vector<Finding> check_geometry(const SheetType& sheet, const FormSettings& settings,
+                                    long line_no);
+
+// The height a line of \small takes in the default style: jarticle's 10 pt size sets \small in
+// 9 pt type on an 11 pt baseline skip (jsize10.clo). A kanji's height and depth fill the 9 pt
+// (3.2 mm); the makebox centres the line on its strip, so a strip lower than the baseline skip
+// (3.87 mm) leaves the line less room than the style gives it between two lines of text, and the
+// type soon reaches over the padding to the label's edge.
+inline constexpr double smallest_line_height = 11.0 * 25.4 / 72.27;
+
+// The names of the type lines read so far; only the first line of a name is ever found.
+class TypeNames {
+ public:
+  // Records `name` at `line_no`; a finding when an earlier line already has the name.
+  std::optional<Finding> add(const std::string& name, long line_no);
+
+ private:
+  std::map<std::string, long> first_line_;
+};
+
+// The findings of every check for the type lines of the form file `input` (named `file`), or of
+// those named in `types` when it is not empty, in file order. The papers assumed are noted in
+// `papers`, once each. A form error ends the scan as it ends a conversion.
+std::vector<Finding> check_form_file(TextInput& input, std::string_view file,
+                                     const std::vector<std::string>& types,
+                                     std::vector<std::string>& papers);
