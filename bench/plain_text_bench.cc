@@ -1,5 +1,6 @@
 // Converting one plain-text label line: ASCII, Latin with accents, UTF-8 Japanese and Shift_JIS
-// Japanese, each appended to a buffer that is reused as the document's output is.
+// Japanese, each appended to a buffer that is reused as the document's output is; and the
+// JIS X 0208 test.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -39,9 +40,19 @@ void BM_PlainJapaneseSjis(benchmark::State& state) {
           "\x93\x8c\x8b\x9e\x93\x73\x90\xe7\x91\xe3\x93\x63\x8b\xe6 \xfb\xfc\x8b\xb4 \x87\x40",
           Encoding::automatic);
 }
+// The JIS X 0208 test over the kanji block, once every answer is remembered.
+void BM_IsJisX0208(benchmark::State& state) {
+  char32_t code = 0x4E00;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(is_jis_x0208(code));
+    code = code == 0x9FFF ? 0x4E00 : code + 1;
+  }
+}
+
 BENCHMARK(BM_PlainAscii);
 BENCHMARK(BM_PlainLatin);
 BENCHMARK(BM_PlainJapaneseUtf8);
 BENCHMARK(BM_PlainJapaneseSjis);
+BENCHMARK(BM_IsJisX0208);
 
 }  // namespace

@@ -73,8 +73,8 @@ class PlainTypeset : public ::testing::Test {
                  << tex_tools::packages << " (Debian packages)";
   }
 
-  // Typesets `lines` and checks the log, the fonts and the text of the PDF.
-  void typeset(const std::vector<Line>& lines, bool platex) {
+  // Typesets `lines` and checks the log, the fonts and (with `compare_text`) the text of the PDF.
+  void typeset(const std::vector<Line>& lines, bool platex, bool compare_text = true) {
     TempDir dir;
     dir.write("plain.tex", plain_document(lines, platex));
     harness::Result run = tex_tools::run_tool(
@@ -89,6 +89,7 @@ class PlainTypeset : public ::testing::Test {
     harness::Result fonts = tex_tools::run_tool(dir, "pdffonts", {"plain.pdf"});
     EXPECT_EQ(fonts.status, 0) << fonts.err;
     EXPECT_EQ(tex_tools::unembedded_fonts(fonts.out), std::vector<std::string>{}) << fonts.out;
+    if (!compare_text) return;
     harness::Result text = tex_tools::run_tool(dir, "pdftotext", {"plain.pdf", "-"});
     ASSERT_EQ(text.status, 0) << text.err;
 
@@ -190,6 +191,26 @@ TEST_F(PlainTypeset, LatinAddressListWithLatex) {
       {"a--b ``q'' \"g\" {\\} ~^ _ \xc2\xb0", Encoding::utf8, "a--b ``q'' \"g\" {\\} ~^ _ °"},
   };
   typeset(lines, false);
+}
+
+TEST_F(PlainTypeset, EveryLatinCharacterTypesets) {
+  // U+00A0..U+017F, sixteen a line: accent and letter commands for latex and platex, and the
+  // few the T1 fonts lack through \UTF for platex. A letter built from an accent and a letter
+  // comes out of pdftotext as two characters, so only the log and the fonts are checked.
+  for (bool platex : {true, false}) {
+    SCOPED_TRACE(platex ? "platex" : "latex");
+    std::vector<Line> lines;
+    for (char32_t row = 0xA0; row < 0x180; row += 0x10) {
+      std::string bytes;
+      for (char32_t code = row; code < row + 0x10; ++code) {
+        if (!plain_printable(code, platex)) continue;
+        append_utf8(bytes, code);
+        bytes += ' ';
+      }
+      lines.push_back({bytes, Encoding::utf8, ""});
+    }
+    typeset(lines, platex, false);
+  }
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 std::string_view plain_preamble(bool platex);
 
 // Whether `code` can be printed at all: not a control character (a tab counts as a space), a
-// surrogate, a noncharacter or a private-use character; and, without pLaTeX, within the Latin
-// characters the T1 fonts hold.
+// surrogate, a noncharacter, a private-use character or one of the few Latin letters no font
+// here holds (Ħ ħ ĸ Ŧ ŧ ſ); and, without pLaTeX, within the Latin characters the T1 fonts hold.
 bool plain_printable(char32_t code, bool platex);
 
 // Appends to `out` the LaTeX that prints `text`: ASCII as itself, except the characters LaTeX or

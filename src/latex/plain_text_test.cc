@@ -52,7 +52,8 @@ TEST(PlainLatex, EveryClassOfCharacter) {
       {U"東京都 〒100 アイウ αЯ", "東京都 〒100 アイウ αЯ"},
       {U"髙﨑①㈱", "\\UTF{9AD9}\\UTF{FA11}\\UTF{2460}\\UTF{3231}"},
       {U"ﾊﾝｶｸ～", "\\UTF{FF8A}\\UTF{FF9D}\\UTF{FF76}\\UTF{FF78}\\UTF{FF5E}"},
-      {U"\U00020B9F€Ħ", "\\UTF{20B9F}\\UTF{20AC}\\UTF{0126}"},
+      {U"\U00020B9F€¸", "\\UTF{20B9F}\\UTF{20AC}\\UTF{00B8}"},
+      {U"Ŀŀ ŉ", "L\\textperiodcentered{}l\\textperiodcentered{} \\textquoteright{}n"},
       // Spaces: the ends left out, the inner ones kept, a tab as a space.
       {U"   a  b\tc  ", "a  b c"},
       {U" #12 Suite", "\\#12 Suite"},
@@ -89,6 +90,10 @@ TEST(PlainLatex, StopsAtACharacterThatCannotBePrinted) {
       {U"Müller 東", false, 7},
       {U"ﾊ", false, 0},
       {U"\u0126", false, 0},
+      {U"xĦ", true, 1},
+      {U"ŧ", true, 0},
+      {U"ſ", true, 0},
+      {U"¸", false, 0},
   };
   for (const Case& c : cases) {
     std::string out;

@@ -1,7 +1,8 @@
 // Decoding label lines into Unicode code points, and what pTeX can print of them. A line is
 // UTF-8 or Windows Shift_JIS (CP932: JIS X 0208 with the NEC and IBM extensions); CP932 and
 // JIS X 0208 are the C library's (iconv), not tables of our own. Offsets are 0-based here;
-// messages show them 1-based.
+// messages show them 1-based. The conversions and the answers are kept for the whole run, which
+// has one thread.
 #pragma once
 
 #include <cstddef>
