@@ -38,7 +38,11 @@ int convert(int argc, char** argv) {
   if (files.data_file != standard_stream_name && same_file(form_file, files.out_file)) {
     fatal(msg::output_is_form, files.out_file);
   }
-  run(files, sheet, settings, command);
+  if (command.pdf) {
+    run_pdf(files, sheet, settings, command);
+  } else {
+    run(files, sheet, settings, command);
+  }
   return 0;
 }
 

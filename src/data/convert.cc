@@ -14,7 +14,7 @@ std::string_view extra_preamble(const RunOptions& options, bool platex) {
 
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
                       const FormSettings& settings, const RunOptions& options,
-                      std::vector<SourceLine>* sources) {
+                      std::vector<LabelSource>* sources) {
   const PageSize page = page_size_of(sheet);
   const bool platex = is_platex_class(settings.documentstyle);
   DataReader reader(input);
@@ -27,7 +27,7 @@ void convert_document(TextInput& input, TextOutput& output, const SheetType& she
 
 void convert_csv_document(const std::vector<CsvRecord>& rows, std::string_view file,
                           TextOutput& output, const SheetType& sheet, const FormSettings& settings,
-                          const RunOptions& options, std::vector<SourceLine>* sources) {
+                          const RunOptions& options, std::vector<LabelSource>* sources) {
   const PageSize page = page_size_of(sheet);
   const bool platex = is_platex_class(settings.documentstyle);
   RecordLoop records(output, sheet, page, options, platex, sources);

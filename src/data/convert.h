@@ -16,10 +16,10 @@
 // written so far. With `sources`, every label line drawn is noted there.
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
                       const FormSettings& settings, const RunOptions& options,
-                      std::vector<SourceLine>* sources = nullptr);
+                      std::vector<LabelSource>* sources = nullptr);
 
 // The same for the rows of a CSV file named `file`, each row a record at the running position;
 // their lines are plain text.
 void convert_csv_document(const std::vector<CsvRecord>& rows, std::string_view file,
                           TextOutput& output, const SheetType& sheet, const FormSettings& settings,
-                          const RunOptions& options, std::vector<SourceLine>* sources = nullptr);
+                          const RunOptions& options, std::vector<LabelSource>* sources = nullptr);

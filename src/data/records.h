@@ -11,7 +11,7 @@
 #include "latex/latex.h"
 
 // A label text line as the document holds it, and the data line it came from.
-struct SourceLine {
+struct LabelSource {
   size_t label_offset;  // where the drawing of its label begins in the document
   int line_index;       // which of the label's lines it is
   bool framed;          // whether a frame line stands before the label's lines
@@ -25,7 +25,7 @@ class RecordLoop {
   // With `sources`, every label line drawn is noted there. `platex`: the document is for a pLaTeX
   // class, whose fonts plain text may use.
   RecordLoop(TextOutput& output, const SheetType& sheet, const PageSize& page,
-             const RunOptions& options, bool platex, std::vector<SourceLine>* sources = nullptr)
+             const RunOptions& options, bool platex, std::vector<LabelSource>* sources = nullptr)
       : output_(output),
         sheet_(sheet),
         page_(page),
@@ -57,7 +57,7 @@ class RecordLoop {
   const PageSize& page_;
   const RunOptions& options_;
   bool platex_;
-  std::vector<SourceLine>* sources_;
+  std::vector<LabelSource>* sources_;
   int32_t label_no_;
   LabelRecord label_;
   std::string plain_;  // the plain-text conversion of the last line

@@ -50,6 +50,12 @@ inline constexpr std::string_view no_conversion = "character conversion not avai
 // Both texts of a form error are cut to this many bytes; the file name never is.
 inline constexpr size_t form_error_cut = 60;
 
+// A Shift_JIS document with characters pTeX would drop.
+inline constexpr std::string_view sjis_dropped = "character not printed in a Shift_JIS document ";
+inline constexpr std::string_view sjis_use_plain =
+    "ERROR: pLaTeX prints only JIS X 0208 in a Shift_JIS document: use --plain, which prints "
+    "every character\n";
+
 // Names shown for the standard streams in messages.
 inline constexpr std::string_view standard_input_name = "standard input";
 inline constexpr std::string_view standard_output_name = "standard output";

@@ -1,0 +1,115 @@
+// --pdf: the document is converted in memory, written as usual, then typeset into a PDF.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/app.h"
+#include "data/convert.h"
+#include "pdf/pdf.h"
+#include "text/encoding.h"
+#include "text/error.h"
+
+namespace {
+
+// The document line of each label line: its label's first line, past the frame, three lines
+// for each line before it.
+std::vector<SourceLine> document_lines(const std::string& document,
+                                       const std::vector<LabelSource>& labels) {
+  std::vector<SourceLine> lines;
+  lines.reserve(labels.size());
+  size_t counted_to = 0;
+  long line = 1;
+  for (const LabelSource& label : labels) {
+    for (; counted_to < label.label_offset && counted_to < document.size(); ++counted_to) {
+      if (document[counted_to] == '\n') ++line;
+    }
+    long first = line + (label.framed ? 1 : 0) + 3L * label.line_index;
+    lines.push_back(SourceLine{first, label.data_line, label.text});
+  }
+  return lines;
+}
+
+// pTeX drops the characters of a Shift_JIS document that JIS X 0208 lacks without a word: each
+// is reported with its data line.
+void check_shift_jis_text(const std::vector<LabelSource>& labels, std::string_view data_name) {
+  std::string report;
+  long reported_line = 0;
+  for (const LabelSource& label : labels) {
+    if (label.data_line == reported_line) continue;
+    std::optional<SjisDropped> dropped = find_dropped_sjis(label.text);
+    if (!dropped) continue;
+    reported_line = label.data_line;
+    report.append(data_name).append(":").append(std::to_string(label.data_line)).append(": ");
+    report.append(msg::sjis_dropped).append(std::string(dropped->bytes)).append(" : ");
+    report.append(label.text).append("\n");
+  }
+  if (!report.empty()) throw FatalError(report + std::string(msg::sjis_use_plain));
+}
+
+std::string pdf_name(const std::string& out_file) {
+  size_t dot = out_file.rfind('.');
+  return out_file.substr(0, dot) + ".pdf";
+}
+
+}  // namespace
+
+void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
+             const CommandLine& command) {
+  bool from_stdin = files.data_file == standard_stream_name;
+  std::string data_name = from_stdin ? std::string(standard_input_name) : files.data_file;
+  if (!from_stdin && same_file(files.data_file, files.out_file)) {
+    fatal(msg::output_is_data, files.out_file);
+  }
+  FileHandle data;
+  if (!from_stdin) {
+    data.reset(std::fopen(files.data_file.c_str(), "rb"));
+    if (!data) fatal(msg::cant_open, files.data_file);
+  }
+  TextInput input(from_stdin ? stdin : data.get(), data_name);
+
+  std::string document;
+  std::vector<LabelSource> labels;
+  {
+    TextOutput memory(document);
+    if (command.csv) {
+      std::string bytes;
+      for (std::string line; input.read_line(line);) bytes += line;
+      std::vector<CsvRecord> rows = read_csv(bytes, data_name, command.csv_options);
+      convert_csv_document(rows, data_name, memory, sheet, settings, command.options, &labels);
+    } else {
+      try {
+        convert_document(input, memory, sheet, settings, command.options, &labels);
+      } catch (const FatalError&) {
+        // As without --pdf, what was converted before the error is kept in the .tex file.
+        memory.flush();
+        if (!from_stdin) write_whole_file(files.out_file, document);
+        throw;
+      }
+    }
+  }
+  if (!from_stdin) write_whole_file(files.out_file, document);
+
+  bool platex = is_platex_class(settings.documentstyle);
+  if (platex && !command.options.plain && utf8_error(document) != std::string::npos) {
+    check_shift_jis_text(labels, data_name);
+  }
+  TypesetJob job;
+  job.document = std::move(document);
+  job.tex_name = from_stdin ? std::string(standard_stream_name) : files.out_file;
+  job.data_name = data_name;
+  job.pdf_path = from_stdin ? std::string() : pdf_name(files.out_file);
+  job.sources = document_lines(job.document, labels);
+  job.jobs = command.jobs;
+  job.progress = ::isatty(2) == 1;
+  typeset_pdf(job);
+}
+
+void write_whole_file(const std::string& name, const std::string& bytes) {
+  FileHandle out(std::fopen(name.c_str(), "wb"));
+  if (!out) fatal(msg::cant_open, name);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size() ||
+      std::fclose(out.release()) != 0) {
+    fatal(msg::cant_write, name);
+  }
+}
