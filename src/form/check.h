@@ -49,10 +49,10 @@ std::vector<Finding> check_geometry(const SheetType& sheet, const FormSettings& 
                                     long line_no);
 
 // The height a line of \small takes in the default style: jarticle's 10 pt size sets \small in
-// 9 pt type on an 11 pt baseline skip (jsize10.clo). A kanji's height and depth fill the 9 pt
-// (3.2 mm); the makebox centres the line on its strip, so a strip lower than the baseline skip
-// (3.87 mm) leaves the line less room than the style gives it between two lines of text, and the
-// type soon reaches over the padding to the label's edge.
+// 9 pt type on an 11 pt baseline skip (jsize10.clo). Measured with platex, a \small line of kanji
+// and "Agjy" is 7 pt high and 1.75 pt deep (3.1 mm in all); the makebox centres it on its strip,
+// so a strip lower than the baseline skip (3.87 mm) leaves the line less room than the style
+// gives it between two lines of text, and the type soon reaches over the padding.
 inline constexpr double smallest_line_height = 11.0 * 25.4 / 72.27;
 
 // The names of the type lines read so far; only the first line of a name is ever found.
