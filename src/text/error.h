@@ -29,6 +29,9 @@ inline constexpr std::string_view cant_write = "can't write file ";
 inline constexpr std::string_view output_is_data = "output would overwrite the data file ";
 inline constexpr std::string_view output_is_form = "output would overwrite the form file ";
 inline constexpr std::string_view unusable_type = "unusable sheet type ";
+// Typesetting into a PDF.
+inline constexpr std::string_view program_missing = "program not found ";
+inline constexpr std::string_view typeset_failed = "typesetting failed, the log is in ";
 }  // namespace msg
 
 // Names shown for the standard streams in messages.
