@@ -88,7 +88,11 @@ std::vector<TexError> read_tex_errors(std::string_view log) {
         break;
       }
     }
-    if (error.message == "Emergency stop." && !errors.empty()) continue;
+    if (error.message == "Emergency stop." && !errors.empty()) {
+      // A LaTeX error that asks for input shows its line only in the stop that follows.
+      if (errors.back().line == 0) errors.back().line = error.line;
+      continue;
+    }
     errors.push_back(std::move(error));
   }
   return errors;

@@ -18,7 +18,7 @@ struct TexError {
 };
 
 // The errors of a log in their order. "Emergency stop." after another error is dropped: it only
-// says that -halt-on-error ended the run.
+// says that -halt-on-error ended the run (its line goes to that error when it has none).
 std::vector<TexError> read_tex_errors(std::string_view log);
 
 // The label line that document line `line` belongs to: the nearest text line at or before it,

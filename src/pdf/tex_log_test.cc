@@ -42,7 +42,7 @@ TEST(TexLog, ErrorsWithTheirLines) {
   EXPECT_EQ(errors[1].message, "Missing character: There is no ^^c3 (\"C3) in font cmr10.");
   EXPECT_EQ(errors[1].line, 29);
   EXPECT_EQ(errors[2].message, "LaTeX Error: File `nothere.sty' not found.");
-  EXPECT_EQ(errors[2].line, 0);  // its line is the stop's, after another "!"
+  EXPECT_EQ(errors[2].line, 11);  // the line of the stop that follows it
 
   std::vector<TexError> alone = read_tex_errors("! Emergency stop.\n<*> x.tex\n");
   ASSERT_EQ(alone.size(), 1u);
