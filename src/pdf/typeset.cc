@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -299,7 +300,9 @@ void typeset_pdf(const TypesetJob& job) {
 
   std::vector<Piece> pieces =
       count > 1 ? cut_pieces(document, shape, count) : std::vector{whole_document(document, shape)};
-  const long preamble_lines = count_lines(preamble_of(document));
+  // Errors up to the unit length's line (hooks run by \begin{document}) are the preamble's.
+  const long preamble_lines =
+      shape.cuttable() ? shape.preamble_lines : count_lines(preamble_of(document)) + 1;
   long total_sheets = 0;
   for (const Piece& piece : pieces) total_sheets += piece.sheets;
 
@@ -339,27 +342,26 @@ void typeset_pdf(const TypesetJob& job) {
   }
 
   std::vector<int> status(running.size(), -1);
-  {
-    ProgressLine progress(job.progress && !start_failure);
-    for (size_t left = running.size(); left > 0;) {
-      for (size_t i = 0; i < running.size(); ++i) {
-        if (status[i] == -1) {
-          status[i] = finish(running[i], !job.progress || start_failure);
-          if (status[i] != -1) --left;
-        }
+  ProgressLine progress(job.progress && !start_failure);
+  for (size_t left = running.size(); left > 0;) {
+    for (size_t i = 0; i < running.size(); ++i) {
+      if (status[i] == -1) {
+        status[i] = finish(running[i], !job.progress || start_failure);
+        if (status[i] != -1) --left;
       }
-      if (left == 0 || !job.progress) continue;
-      long done = 0;
-      for (size_t i = 0; i < running.size(); ++i) {
-        done += status[i] == -1 ? counters[i].pages() : pieces[i].sheets;
-      }
-      progress.show("typesetting: " + std::to_string(std::min(done, total_sheets)) + " of " +
-                    std::to_string(total_sheets) + " sheets, " + std::to_string(left) + " of " +
-                    std::to_string(pieces.size()) + " pieces running");
-      sleep_briefly();
     }
+    if (left == 0 || !job.progress) continue;
+    long done = 0;
+    for (size_t i = 0; i < running.size(); ++i) {
+      done += status[i] == -1 ? counters[i].pages() : pieces[i].sheets;
+    }
+    progress.show("typesetting: " + std::to_string(std::min(done, total_sheets)) + " of " +
+                  std::to_string(total_sheets) + " sheets, " + std::to_string(left) + " of " +
+                  std::to_string(pieces.size()) + " pieces running");
+    sleep_briefly();
   }
-  if (start_failure) fatal(msg::program_missing, with_package(engine));
+  if (start_failure == ENOENT) fatal(msg::program_missing, with_package(engine));
+  if (start_failure) fatal(msg::cant_start, engine + ": " + std::strerror(start_failure));
 
   // Errors, in document order, each once (the preamble's come from every piece).
   std::string diagnostics;
@@ -395,6 +397,8 @@ void typeset_pdf(const TypesetJob& job) {
 
   fs::path dvi = scratch.path() / "piece1.dvi";
   if (pieces.size() > 1) {
+    progress.show("joining the " + std::to_string(pieces.size()) + " pieces of " +
+                  std::to_string(total_sheets) + " sheets");
     Spawn concat;
     concat.argv = {"dviconcat", "-o", "all.dvi"};
     for (size_t i = 0; i < pieces.size(); ++i)
@@ -414,6 +418,7 @@ void typeset_pdf(const TypesetJob& job) {
   }
   pdf.argv.insert(pdf.argv.end(), {"-o", "out.pdf", dvi.filename().string()});
   pdf.directory = folder;
+  progress.show("making the PDF of " + std::to_string(total_sheets) + " sheets");
   pdf.log_path = folder + "/dvipdfmx.log";
   pdf.environment = environment;
   if (run(pdf) != 0) fail("", msg::typeset_failed, keep_log(pdf.log_path, job, scratch));

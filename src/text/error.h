@@ -31,6 +31,7 @@ inline constexpr std::string_view output_is_form = "output would overwrite the f
 inline constexpr std::string_view unusable_type = "unusable sheet type ";
 // Typesetting into a PDF.
 inline constexpr std::string_view program_missing = "program not found ";
+inline constexpr std::string_view cant_start = "can't start program ";
 inline constexpr std::string_view typeset_failed = "typesetting failed, the log is in ";
 }  // namespace msg
 
