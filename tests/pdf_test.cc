@@ -261,6 +261,24 @@ TEST_F(Pdf, ErrorsPointAtTheDataLinesOfEveryPiece) {
   EXPECT_TRUE(entries(tmp_.path()).empty());
 }
 
+TEST_F(Pdf, MissingCharactersAreNamedWhole) {
+  // 髙 is not in JIS X 0208: pTeX passes its bytes to the Latin font, as it does ü's. 野 shares
+  // its first byte and prints.
+  struct Case {
+    std::string text, character;
+  };
+  for (const Case& c : {Case{"Herr Müller", "ü"}, Case{"野田 髙橋 様", "髙"}}) {
+    SCOPED_TRACE(c.text);
+    TypesetJob job = convert(label_data(2, {{{2, 0}, c.text}}));
+    std::string message = failure(job);
+    EXPECT_TRUE(message.starts_with("labels.dat:" + std::to_string(data_line(2, 0)) +
+                                    ": Missing character: There is no " + c.character +
+                                    " in font ") &&
+                message.find("\n  " + c.text + "\n") != std::string::npos)
+        << message;
+  }
+}
+
 TEST_F(Pdf, ErrorsOutsideTheLabelsPointAtTheDocument) {
   TypesetJob job = convert(label_data(3), "@pre \"\\nosuchcommand\"\n");
   job.pdf_path.clear();  // to standard output: the log stays in the scratch folder

@@ -38,38 +38,46 @@ int hex_digit(char c) {
   return -1;
 }
 
-// The length of the UTF-8 sequence at `at` in `text`, 0 when none stands there.
-size_t utf8_length(std::string_view text, size_t at) {
-  unsigned char lead = static_cast<unsigned char>(text[at]);
-  size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                 : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+// The bytes of a context line, "^^xx" read as the byte it stands for.
+std::string decode_carets(std::string_view text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "^^" && i + 3 < text.size() && hex_digit(text[i + 2]) >= 0 &&
+        hex_digit(text[i + 3]) >= 0) {
+      bytes += static_cast<char>(hex_digit(text[i + 2]) * 16 + hex_digit(text[i + 3]));
+      i += 3;
+    } else {
+      bytes += text[i];
+    }
   }
-  return length;
+  return bytes;
 }
 
-// "Missing character: There is no ^^c3 ("C3) in font cmr10." names the first byte of a
-// character of the label text: name the character itself, "There is no ü in font cmr10."
-std::string name_missing_character(const std::string& message, std::string_view text) {
+// "Missing character: There is no ^^c3 ("C3) in font cmr10." names the first byte of a UTF-8
+// character. TeX's context breaks its line right after that byte ("... M^^c3" above,
+// "^^bcller" below): the bytes that follow complete the character, "There is no ü in font cmr10."
+std::string name_missing_character(const TexError& error) {
+  const std::string& message = error.message;
   const std::string_view head = "Missing character: There is no ^^";
-  if (!message.starts_with(head) || message.size() < head.size() + 2) return message;
-  int high = hex_digit(message[head.size()]);
-  int low = hex_digit(message[head.size() + 1]);
-  if (high < 0 || low < 0) return message;
-  const char byte = static_cast<char>(high * 16 + low);
-  for (size_t at = 0; at < text.size(); ++at) {
-    size_t length = utf8_length(text, at);
-    if (length > 0 && text[at] == byte) {
-      size_t rest = message.find(" in font ", head.size());
-      if (rest == std::string::npos) return message;
-      return "Missing character: There is no " + std::string(text.substr(at, length)) +
-             message.substr(rest);
+  size_t rest = message.find(" in font ");
+  if (!message.starts_with(head) || rest == std::string::npos) return message;
+  const std::string byte = "^^" + message.substr(head.size(), 2);
+  for (size_t i = 0; i + 1 < error.context.size(); ++i) {
+    if (!error.context[i].ends_with(byte)) continue;
+    std::string character = decode_carets(byte);
+    std::string after = decode_carets(error.context[i + 1]);
+    after.erase(0, after.find_first_not_of(' '));
+    unsigned char lead = static_cast<unsigned char>(character[0]);
+    size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                   : 0;
+    if (length == 0 || after.size() < length - 1) return message;
+    for (size_t k = 0; k + 1 < length; ++k) {
+      if ((static_cast<unsigned char>(after[k]) & 0xC0) != 0x80) return message;
+      character += after[k];
     }
-    if (length > 1) at += length - 1;
+    return "Missing character: There is no " + character + message.substr(rest);
   }
   return message;
 }
@@ -81,10 +89,12 @@ std::vector<TexError> read_tex_errors(std::string_view log) {
   std::vector<TexError> errors;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i].starts_with("! ")) continue;
-    TexError error{std::string(lines[i].substr(2)), 0};
+    TexError error{std::string(lines[i].substr(2)), 0, {}};
     for (size_t j = i + 1; j < lines.size() && !lines[j].starts_with("! "); ++j) {
+      error.context.emplace_back(lines[j]);
       if (long n = context_line(lines[j])) {
         error.line = n;
+        if (j + 1 < lines.size()) error.context.emplace_back(lines[j + 1]);
         break;
       }
     }
@@ -116,7 +126,7 @@ Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_
     diagnostic.file = job.data_name;
     diagnostic.line = source->data_line;
     diagnostic.text = source->text;
-    diagnostic.message = name_missing_character(error.message, source->text);
+    diagnostic.message = name_missing_character(error);
   } else {
     diagnostic.file = job.tex_name;
     diagnostic.line = error.line;

@@ -10,11 +10,12 @@
 
 namespace pdf {
 
-// One error of a log: its message (the text after "! ") and the input line TeX was reading
-// ("l.NNN"), 0 when the log names none.
+// One error of a log: its message (the text after "! "), the input line TeX was reading
+// ("l.NNN"), 0 when the log names none, and the context lines TeX showed up to that line's.
 struct TexError {
   std::string message;
   long line = 0;
+  std::vector<std::string> context;
 };
 
 // The errors of a log in their order. "Emergency stop." after another error is dropped: it only
@@ -35,7 +36,7 @@ struct Diagnostic {
 };
 
 // The diagnostic for `error`, whose line is already a document line. A "Missing character"
-// message names the character in the label text when it can tell which one it is.
+// message names the whole character, as TeX's context shows it, instead of its first byte.
 Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_lines,
                     std::string_view document_line_text);
 

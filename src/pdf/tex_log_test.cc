@@ -41,6 +41,9 @@ TEST(TexLog, ErrorsWithTheirLines) {
   EXPECT_EQ(errors[0].line, 18);
   EXPECT_EQ(errors[1].message, "Missing character: There is no ^^c3 (\"C3) in font cmr10.");
   EXPECT_EQ(errors[1].line, 29);
+  EXPECT_EQ(errors[1].context,
+            (std::vector<std::string>{"<argument> \\normalsize M^^c3",
+                                      "                            ^^bcller ", "l.29 }}", ""}));
   EXPECT_EQ(errors[2].message, "LaTeX Error: File `nothere.sty' not found.");
   EXPECT_EQ(errors[2].line, 11);  // the line of the stop that follows it
 
@@ -71,24 +74,26 @@ TEST(TexLog, DiagnosticsInTheDataFilesTerms) {
   job.data_name = "labels.dat";
   job.sources = {{18, 7, "Smith & Sons"}, {27, 12, "Herr M\xc3\xbcller"}};
 
-  EXPECT_EQ(format_diagnostic(diagnose({"Misplaced alignment tab character &.", 18}, job, 13,
+  EXPECT_EQ(format_diagnostic(diagnose({"Misplaced alignment tab character &.", 18, {}}, job, 13,
                                        "\\normalsize Smith & Sons ")),
             "labels.dat:7: Misplaced alignment tab character &.\n  Smith & Sons\n");
-  // The lost byte is named by its character, found in the label's text.
-  EXPECT_EQ(format_diagnostic(diagnose(
-                {"Missing character: There is no ^^c3 (\"C3) in font cmr12.", 29}, job, 13, "}}")),
-            "labels.dat:12: Missing character: There is no \xc3\xbc in font cmr12.\n  Herr "
+  // The lost byte is named by its whole character, which the context's next line completes:
+  // not by the first character of the text with that first byte (\xe9 is also 野's).
+  TexError lost{"Missing character: There is no ^^e9 (\"E9) in font cmr12.",
+                29,
+                {"<argument> \\normalsize \xe9\x87\x8e ^^e9", "              ^^ab^^99 \xe6\xa7\x98",
+                 "l.29 }}", ""}};
+  EXPECT_EQ(format_diagnostic(diagnose(lost, job, 13, "}}")),
+            "labels.dat:12: Missing character: There is no \xe9\xab\x99 in font cmr12.\n  Herr "
             "M\xc3\xbcller\n");
-  // A byte the text does not hold as the start of a character stays as TeX wrote it.
-  EXPECT_EQ(
-      diagnose({"Missing character: There is no ^^e9 (\"E9) in font cmr12.", 29}, job, 13, "}}")
-          .message,
-      "Missing character: There is no ^^e9 (\"E9) in font cmr12.");
+  // Without such a context the message stays as TeX wrote it.
+  lost.context = {"l.29 }}", ""};
+  EXPECT_EQ(diagnose(lost, job, 13, "}}").message, lost.message);
   // In the preamble, and with no line: the .tex file.
   EXPECT_EQ(format_diagnostic(
-                diagnose({"Undefined control sequence.", 11}, job, 13, "\\RequirePackge{otf}")),
+                diagnose({"Undefined control sequence.", 11, {}}, job, 13, "\\RequirePackge{otf}")),
             "labels.tex:11: Undefined control sequence.\n  \\RequirePackge{otf}\n");
-  EXPECT_EQ(format_diagnostic(diagnose({"Emergency stop.", 0}, job, 13, "")),
+  EXPECT_EQ(format_diagnostic(diagnose({"Emergency stop.", 0, {}}, job, 13, "")),
             "labels.tex: Emergency stop.\n");
 }
 

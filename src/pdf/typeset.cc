@@ -375,7 +375,7 @@ void typeset_pdf(const TypesetJob& job) {
     if (failed_log.empty()) failed_log = log;
     std::vector<TexError> errors = read_tex_errors(slurp(log));
     if (errors.empty())
-      errors.push_back({engine + " stopped with exit status " + std::to_string(status[i]), 0});
+      errors.push_back({engine + " stopped with exit status " + std::to_string(status[i]), 0, {}});
     for (TexError error : errors) {
       if (error.line > 0) error.line = pieces[i].document_line(error.line);
       std::string_view text;
