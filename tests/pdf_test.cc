@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -340,6 +341,33 @@ TEST_F(Pdf, ToStandardOutput) {
   EXPECT_EQ(count(words_of(dir_, "stdout.pdf"), "<page "), 2);
   EXPECT_FALSE(dir_.exists("labels.pdf"));
   EXPECT_TRUE(entries(tmp_.path()).empty());
+}
+
+TEST_F(Pdf, ASignalStopsThePiecesAndRemovesTheScratchFolder) {
+  TypesetJob job = convert(label_data(10000));
+  job.jobs = 2;
+  dir_.write("labels.pdf", "an older PDF");
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    failure(job);
+    ::_exit(0);
+  }
+  // Once the pieces are running (their output files stand in the scratch folder).
+  bool running = false;
+  for (int i = 0; i < 500 && !running; ++i) {
+    for (const auto& scratch : fs::directory_iterator(tmp_.path())) {
+      running = running || fs::exists(scratch.path() / "piece2.out");
+    }
+    if (!running) ::usleep(10'000);
+  }
+  EXPECT_TRUE(running);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(entries(tmp_.path()).empty());
+  EXPECT_EQ(dir_.read("labels.pdf"), "an older PDF");
 }
 
 TEST_F(Pdf, MissingEngineNamesItsPackage) {

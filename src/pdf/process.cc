@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -85,6 +86,17 @@ pid_t start(const Spawn& spawn) {
   return pid;
 }
 
+namespace {
+
+volatile std::sig_atomic_t caught = 0;
+constexpr int caught_signals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void note_signal(int number) {
+  caught = number;
+}
+
+}  // namespace
+
 int finish(pid_t pid, bool block) {
   int status = 0;
   for (;;) {
@@ -92,15 +104,56 @@ int finish(pid_t pid, bool block) {
     if (done == pid) break;
     if (done == 0) return -1;
     if (errno != EINTR) return 127;
+    if (caught) return -1;
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return 127;
 }
 
+void stop(pid_t pid) {
+  ::kill(pid, SIGTERM);
+  while (finish(pid) == -1) {
+  }
+}
+
 int run(const Spawn& spawn) {
   pid_t pid = start(spawn);
-  return pid < 0 ? 127 : finish(pid);
+  if (pid < 0) return 127;
+  int status = finish(pid);
+  if (status == -1) {
+    stop(pid);
+    return 128 + caught;
+  }
+  return status;
+}
+
+namespace {
+struct sigaction old_actions[std::size(caught_signals)];
+bool installed[std::size(caught_signals)];
+}  // namespace
+
+Interruption::Interruption() {
+  caught = 0;
+  for (size_t i = 0; i < std::size(caught_signals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = note_signal;  // no SA_RESTART: waitpid returns to look at the note
+    ::sigemptyset(&action.sa_mask);
+    installed[i] = ::sigaction(caught_signals[i], nullptr, &old_actions[i]) == 0 &&
+                   old_actions[i].sa_handler != SIG_IGN &&
+                   ::sigaction(caught_signals[i], &action, nullptr) == 0;
+  }
+}
+
+Interruption::~Interruption() {
+  for (size_t i = 0; i < std::size(caught_signals); ++i) {
+    if (installed[i]) ::sigaction(caught_signals[i], &old_actions[i], nullptr);
+  }
+  if (caught) ::raise(caught);
+}
+
+int Interruption::signal() {
+  return caught;
 }
 
 }  // namespace pdf

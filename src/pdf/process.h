@@ -25,11 +25,27 @@ struct Spawn {
 // Starts the program; returns its process id, or -1 (with errno set) when it cannot be started.
 pid_t start(const Spawn& spawn);
 
-// Waits for `pid`; its exit status, or 128 + the signal that ended it. With `block` false,
-// returns -1 at once while it still runs.
+// Waits for `pid`; its exit status, or 128 + the signal that ended it. Returns -1 while it still
+// runs: at once with `block` false, else when an Interruption caught a signal meanwhile.
 int finish(pid_t pid, bool block = true);
 
-// Starts and waits.
+// Ends a started program (SIGTERM) and waits for it.
+void stop(pid_t pid);
+
+// Starts and waits; stops the program when an Interruption catches a signal meanwhile.
 int run(const Spawn& spawn);
+
+// While one lives, SIGINT, SIGTERM and SIGHUP (those not ignored) are caught and noted instead of
+// ending the process at once, so that a run can stop its programs and remove its files first.
+// The destructor puts the old actions back and raises a caught signal again.
+class Interruption {
+ public:
+  Interruption();
+  ~Interruption();
+  Interruption(const Interruption&) = delete;
+  Interruption& operator=(const Interruption&) = delete;
+  // The signal caught, 0 for none.
+  static int signal();
+};
 
 }  // namespace pdf

@@ -306,6 +306,8 @@ void typeset_pdf(const TypesetJob& job) {
   long total_sheets = 0;
   for (const Piece& piece : pieces) total_sheets += piece.sheets;
 
+  // Declared before the scratch folder: a signal ends the process after the folder is removed.
+  Interruption interruption;
   Scratch scratch;
   const std::string folder = scratch.path().string();
   std::vector<std::string> environment = {
@@ -349,6 +351,12 @@ void typeset_pdf(const TypesetJob& job) {
         status[i] = finish(running[i], !job.progress || start_failure);
         if (status[i] != -1) --left;
       }
+    }
+    if (Interruption::signal()) {
+      for (size_t i = 0; i < running.size(); ++i) {
+        if (status[i] == -1) stop(running[i]);
+      }
+      throw FatalError("");
     }
     if (left == 0 || !job.progress) continue;
     long done = 0;
@@ -406,9 +414,11 @@ void typeset_pdf(const TypesetJob& job) {
     concat.directory = folder;
     concat.log_path = folder + "/dviconcat.log";
     concat.environment = environment;
-    if (run(concat) != 0) fail("", msg::typeset_failed, keep_log(concat.log_path, job, scratch));
+    if (run(concat) != 0 && !Interruption::signal())
+      fail("", msg::typeset_failed, keep_log(concat.log_path, job, scratch));
     dvi = scratch.path() / "all.dvi";
   }
+  if (Interruption::signal()) throw FatalError("");
   Spawn pdf;
   pdf.argv = {"dvipdfmx"};
   if (platex) {
@@ -421,8 +431,10 @@ void typeset_pdf(const TypesetJob& job) {
   progress.show("making the PDF of " + std::to_string(total_sheets) + " sheets");
   pdf.log_path = folder + "/dvipdfmx.log";
   pdf.environment = environment;
-  if (run(pdf) != 0) fail("", msg::typeset_failed, keep_log(pdf.log_path, job, scratch));
+  if (run(pdf) != 0 && !Interruption::signal())
+    fail("", msg::typeset_failed, keep_log(pdf.log_path, job, scratch));
 
+  if (Interruption::signal()) throw FatalError("");
   if (job.pdf_path.empty()) {
     write_all(1, slurp(scratch.path() / "out.pdf"));
   } else {
