@@ -311,7 +311,7 @@ void typeset_pdf(const TypesetJob& job) {
   Scratch scratch;
   const std::string folder = scratch.path().string();
   std::vector<std::string> environment = {
-      "openout_any=p", "openin_any=p", "shell_escape=f",
+      "openout_any=p", "openin_any=p", "shell_escape=f", "TEXMFOUTPUT=",
       // One message a line, whatever its length, and the context of an error in full.
       "max_print_line=100000", "error_line=254", "half_error_line=238"};
   std::string texinputs = job.pdf_path.empty() ? fs::current_path().string()
@@ -319,15 +319,21 @@ void typeset_pdf(const TypesetJob& job) {
   const char* user_inputs = std::getenv("TEXINPUTS");
   environment.push_back("TEXINPUTS=.:" + texinputs + ":" + (user_inputs ? user_inputs : ""));
 
+  const std::string kanji = is_utf8(document) ? "-kanji=utf8" : "-kanji=sjis";
   std::vector<pid_t> running;
   std::vector<PageCounter> counters;
   int start_failure = 0;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const std::string name = "piece" + std::to_string(i + 1);
-    write_file(scratch.path() / (name + ".tex"), pieces[i].text);
+    try {
+      write_file(scratch.path() / (name + ".tex"), pieces[i].text);
+    } catch (const FatalError&) {
+      for (pid_t pid : running) stop(pid);
+      throw;
+    }
     Spawn spawn;
     spawn.argv = {engine, "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape"};
-    if (platex) spawn.argv.push_back(is_utf8(document) ? "-kanji=utf8" : "-kanji=sjis");
+    if (platex) spawn.argv.push_back(kanji);
     spawn.argv.push_back("-jobname=" + name);
     // Every character the fonts lack is an error with its line.
     spawn.argv.push_back("\\tracinglostchars=3 \\input " + name + ".tex");
