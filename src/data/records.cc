@@ -73,8 +73,8 @@ void RecordLoop::draw(const LabelRecord& label) {
   if (sources_ != nullptr) {
     size_t offset = output_.written();
     for (int i = 0; i < label.line_count; ++i) {
-      sources_->push_back(
-          LabelSource{offset, i, options_.frame, label.source_lines[i], std::string(label.line(i))});
+      sources_->push_back(LabelSource{offset, i, options_.frame, label.source_lines[i],
+                                      std::string(label.line(i))});
     }
   }
   write_label(output_, sheet_, page_, options_, label_no_, label);

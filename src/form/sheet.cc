@@ -3,12 +3,25 @@
 #include <cmath>
 #include <limits>
 
-bool is_platex_class(std::string_view documentstyle) {
-  size_t open = documentstyle.rfind('{');
-  size_t close = documentstyle.find('}', open == std::string_view::npos ? 0 : open);
-  if (open == std::string_view::npos || close == std::string_view::npos) return false;
-  std::string_view name = documentstyle.substr(open + 1, close - open - 1);
-  return name.starts_with('j') || name == "tarticle" || name == "treport" || name == "tbook";
+bool is_platex_class(std::string_view style) {
+  size_t at = style.find_first_not_of(" 	");
+  if (at == std::string_view::npos) return false;
+  if (style[at] == '[') {
+    at = style.find(']', at);
+    if (at == std::string_view::npos) return false;
+    at = style.find_first_not_of(" 	", at + 1);
+    if (at == std::string_view::npos) return false;
+  }
+  if (style[at] != '{') return false;
+  size_t end = style.find('}', at);
+  if (end == std::string_view::npos) return false;
+  std::string_view name = style.substr(at + 1, end - at - 1);
+  while (!name.empty() && (name.front() == ' ' || name.front() == '	')) name.remove_prefix(1);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '	')) name.remove_suffix(1);
+  for (std::string_view platex : {"jarticle", "jreport", "jbook", "tarticle", "treport", "tbook"}) {
+    if (name == platex) return true;
+  }
+  return name.size() > 2 && name.starts_with("js");
 }
 
 int16_t trunc_to_int16(double value) {

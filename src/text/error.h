@@ -45,16 +45,19 @@ inline constexpr std::string_view not_sjis = "not Shift_JIS ";
 inline constexpr std::string_view unprintable = "character cannot be printed ";
 inline constexpr std::string_view needs_platex = "character needs a pLaTeX class ";
 inline constexpr std::string_view no_conversion = "character conversion not available ";
-}  // namespace msg
-
-// Both texts of a form error are cut to this many bytes; the file name never is.
-inline constexpr size_t form_error_cut = 60;
-
+// Typesetting into a PDF.
+inline constexpr std::string_view program_missing = "program not found ";
+inline constexpr std::string_view cant_start = "can't start program ";
+inline constexpr std::string_view typeset_failed = "typesetting failed, the log is in ";
 // A Shift_JIS document with characters pTeX would drop.
 inline constexpr std::string_view sjis_dropped = "character not printed in a Shift_JIS document ";
 inline constexpr std::string_view sjis_use_plain =
     "ERROR: pLaTeX prints only JIS X 0208 in a Shift_JIS document: use --plain, which prints "
     "every character\n";
+}  // namespace msg
+
+// Both texts of a form error are cut to this many bytes; the file name never is.
+inline constexpr size_t form_error_cut = 60;
 
 // Names shown for the standard streams in messages.
 inline constexpr std::string_view standard_input_name = "standard input";

@@ -117,13 +117,10 @@ TEST(TextInput, ByteOrderMarkAtTheVeryStartIsSkipped) {
     std::string bytes;
     Lines lines;
   } cases[] = {
-      {bom + "#\r\nA\n", {"#\n", "A\n"}},
-      {bom, {}},
-      {bom + bom + "x", {bom + "x"}},  // only the first
-      {"x" + bom + "\n", {"x" + bom + "\n"}},
-      {"\xEF\xBB", {"\xEF\xBB"}},  // not a whole mark
-      {"\xEF\xBB\xBE#", {"\xEF\xBB\xBE#"}},
-      {bom + "\x1A" + "after", {}},
+      {bom + "#\r\nA\n", {"#\n", "A\n"}},     {bom, {}},
+      {bom + bom + "x", {bom + "x"}},                                      // only the first
+      {"x" + bom + "\n", {"x" + bom + "\n"}}, {"\xEF\xBB", {"\xEF\xBB"}},  // not a whole mark
+      {"\xEF\xBB\xBE#", {"\xEF\xBB\xBE#"}},   {bom + "\x1A" + "after", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(pieces(c.bytes, 255), c.lines) << c.bytes;
 

@@ -1,0 +1,32 @@
+// Typesetting a finished document into a PDF: the engine the document's class needs (platex or
+// latex), dvipdfmx with every font embedded, the sheets cut into pieces typeset at once on all
+// cores, and TeX's errors told in terms of the data file's lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form/sheet.h"
+
+// One label text line of the document: the document line it stands on (1-based), the data line
+// it came from (1-based) and the text as the data file holds it (raw bytes).
+struct SourceLine {
+  long document_line = 0;
+  long data_line = 0;
+  std::string text;
+};
+
+struct TypesetJob {
+  std::string document;   // the whole .tex text, as written to fname.tex
+  std::string tex_name;   // the .tex file's name for messages ("-" for standard output)
+  std::string data_name;  // the data file's name for messages ("standard input" for stdin)
+  std::string pdf_path;   // where the PDF goes; empty: standard output
+  std::vector<SourceLine> sources;  // sorted by document_line
+  int jobs = 0;                     // pieces typeset at once; 0: the cores this process may use
+  bool progress = false;            // one line of progress on standard error (for a terminal)
+};
+
+// Typesets `job.document` into `job.pdf_path` (or standard output). On any failure throws
+// FatalError, leaves an older PDF at `pdf_path` untouched and names where TeX's log was kept.
+void typeset_pdf(const TypesetJob& job);

@@ -1,0 +1,47 @@
+// Cutting a document into pieces of whole sheets that are typeset apart and joined again. Each
+// piece is a complete document: the document's preamble (everything up to and including the
+// \setlength{\unitlength}{1mm} after \begin{document}), a run of its sheets, \end{document}.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pdf {
+
+// Where the parts of a document stand, in 1-based document lines.
+struct DocumentShape {
+  long preamble_lines = 0;         // lines 1 .. preamble_lines are the preamble
+  std::vector<long> sheet_starts;  // each sheet's "\noindent%" line
+  std::vector<long> sheet_ends;    // each sheet's "\end{picture}" line
+  long end_line = 0;               // the "\end{document}" line
+  bool cuttable() const { return !sheet_starts.empty(); }
+};
+
+// The shape of a document as gumsheet writes it; not cuttable when the frame is not found.
+DocumentShape read_shape(std::string_view document);
+
+// How many pieces to cut `sheets` sheets into for `jobs` processes: none but one for small
+// documents, at least `min_sheets` a piece, at most `jobs` pieces.
+inline constexpr int min_sheets_per_piece = 50;
+int piece_count(long sheets, int jobs);
+
+// One piece and the way back from its lines to the document's.
+struct Piece {
+  std::string text;
+  long sheets = 0;          // sheets in the piece
+  long preamble_lines = 0;  // lines the piece shares with the document's start
+  long body_start = 1;      // the document line of the piece's first line after the preamble
+  long body_lines = 0;      // lines taken from body_start on
+  // The document line of `piece_line`; lines after the body (the piece's own \end{document})
+  // count as the body's last line.
+  long document_line(long piece_line) const;
+};
+
+// The whole document as one piece (every line its own).
+Piece whole_document(std::string_view document, const DocumentShape& shape);
+
+// `count` pieces of nearly equal numbers of sheets, in document order; `shape` must be cuttable.
+std::vector<Piece> cut_pieces(std::string_view document, const DocumentShape& shape, int count);
+
+}  // namespace pdf

@@ -1,0 +1,146 @@
+#include "pdf/tex_log.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace pdf {
+
+namespace {
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// The number of a context line "l.NNN ...", or 0.
+long context_line(std::string_view line) {
+  if (!line.starts_with("l.")) return 0;
+  long number = 0;
+  size_t i = 2;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+    number = number * 10 + (line[i] - '0');
+  }
+  return i > 2 ? number : 0;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The bytes of a context line, "^^xx" read as the byte it stands for.
+std::string decode_carets(std::string_view text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "^^" && i + 3 < text.size() && hex_digit(text[i + 2]) >= 0 &&
+        hex_digit(text[i + 3]) >= 0) {
+      bytes += static_cast<char>(hex_digit(text[i + 2]) * 16 + hex_digit(text[i + 3]));
+      i += 3;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return bytes;
+}
+
+// "Missing character: There is no ^^c3 ("C3) in font cmr10." names the first byte of a UTF-8
+// character. TeX's context breaks its line right after that byte ("... M^^c3" above,
+// "^^bcller" below): the bytes that follow complete the character, "There is no ü in font cmr10."
+std::string name_missing_character(const TexError& error) {
+  const std::string& message = error.message;
+  const std::string_view head = "Missing character: There is no ^^";
+  size_t rest = message.find(" in font ");
+  if (!message.starts_with(head) || rest == std::string::npos) return message;
+  const std::string byte = "^^" + message.substr(head.size(), 2);
+  for (size_t i = 0; i + 1 < error.context.size(); ++i) {
+    if (!error.context[i].ends_with(byte)) continue;
+    std::string character = decode_carets(byte);
+    std::string after = decode_carets(error.context[i + 1]);
+    after.erase(0, after.find_first_not_of(' '));
+    unsigned char lead = static_cast<unsigned char>(character[0]);
+    size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                   : 0;
+    if (length == 0 || after.size() < length - 1) return message;
+    for (size_t k = 0; k + 1 < length; ++k) {
+      if ((static_cast<unsigned char>(after[k]) & 0xC0) != 0x80) return message;
+      character += after[k];
+    }
+    return "Missing character: There is no " + character + message.substr(rest);
+  }
+  return message;
+}
+
+}  // namespace
+
+std::vector<TexError> read_tex_errors(std::string_view log) {
+  std::vector<std::string_view> lines = split_lines(log);
+  std::vector<TexError> errors;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].starts_with("! ")) continue;
+    TexError error{std::string(lines[i].substr(2)), 0, {}};
+    for (size_t j = i + 1; j < lines.size() && !lines[j].starts_with("! "); ++j) {
+      error.context.emplace_back(lines[j]);
+      if (long n = context_line(lines[j])) {
+        error.line = n;
+        if (j + 1 < lines.size()) error.context.emplace_back(lines[j + 1]);
+        break;
+      }
+    }
+    if (error.message == "Emergency stop." && !errors.empty()) {
+      // A LaTeX error that asks for input shows its line only in the stop that follows.
+      if (errors.back().line == 0) errors.back().line = error.line;
+      continue;
+    }
+    errors.push_back(std::move(error));
+  }
+  return errors;
+}
+
+const SourceLine* source_of(const std::vector<SourceLine>& sources, long line,
+                            long preamble_lines) {
+  if (sources.empty() || line <= preamble_lines) return nullptr;
+  auto after = std::upper_bound(sources.begin(), sources.end(), line,
+                                [](long n, const SourceLine& s) { return n < s.document_line; });
+  return after == sources.begin() ? &*after : &*(after - 1);
+}
+
+Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_lines,
+                    std::string_view document_line_text) {
+  Diagnostic diagnostic;
+  diagnostic.message = error.message;
+  const SourceLine* source =
+      error.line > 0 ? source_of(job.sources, error.line, preamble_lines) : nullptr;
+  if (source) {
+    diagnostic.file = job.data_name;
+    diagnostic.line = source->data_line;
+    diagnostic.text = source->text;
+    diagnostic.message = name_missing_character(error);
+  } else {
+    diagnostic.file = job.tex_name;
+    diagnostic.line = error.line;
+    diagnostic.text = std::string(document_line_text);
+  }
+  return diagnostic;
+}
+
+std::string format_diagnostic(const Diagnostic& diagnostic) {
+  std::string text = diagnostic.file;
+  if (diagnostic.line > 0) text += ":" + std::to_string(diagnostic.line);
+  text += ": " + diagnostic.message + "\n";
+  if (!diagnostic.text.empty()) text += "  " + diagnostic.text + "\n";
+  return text;
+}
+
+}  // namespace pdf

@@ -1,0 +1,46 @@
+// Reading TeX's log, and telling its errors in the user's terms: the data file's line and the
+// label text written there, or the .tex file's line for errors outside every label.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/pdf.h"
+
+namespace pdf {
+
+// One error of a log: its message (the text after "! "), the input line TeX was reading
+// ("l.NNN"), 0 when the log names none, and the context lines TeX showed up to that line's.
+struct TexError {
+  std::string message;
+  long line = 0;
+  std::vector<std::string> context;
+};
+
+// The errors of a log in their order. "Emergency stop." after another error is dropped: it only
+// says that -halt-on-error ended the run (its line goes to that error when it has none).
+std::vector<TexError> read_tex_errors(std::string_view log);
+
+// The label line that document line `line` belongs to: the nearest text line at or before it,
+// else the first one after it; nullptr when `sources` is empty or `line` lies in the preamble
+// (at or before `preamble_lines`).
+const SourceLine* source_of(const std::vector<SourceLine>& sources, long line, long preamble_lines);
+
+// Where a message points and what it says, for the lines of the error report.
+struct Diagnostic {
+  std::string file;     // the data file, or the .tex file
+  long line = 0;        // 0: no line known
+  std::string message;  // TeX's message
+  std::string text;     // the label text (or the document line) shown below it
+};
+
+// The diagnostic for `error`, whose line is already a document line. A "Missing character"
+// message names the whole character, as TeX's context shows it, instead of its first byte.
+Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_lines,
+                    std::string_view document_line_text);
+
+// "FILE:LINE: MESSAGE\n" and "  TEXT\n" (no text line when empty).
+std::string format_diagnostic(const Diagnostic& diagnostic);
+
+}  // namespace pdf

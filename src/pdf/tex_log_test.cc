@@ -1,0 +1,116 @@
+#include "pdf/tex_log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pdf/pdf.h"
+
+namespace pdf {
+namespace {
+
+TEST(TexLog, ErrorsWithTheirLines) {
+  // Pieces of real logs: an error with its context, an error whose "l." line comes after other
+  // context, a LaTeX error with its help text, the stop that -halt-on-error adds.
+  const std::string log =
+      "This is e-pTeX, Version 3.141592653-p4.0.0-220214-2.6 (utf8.euc) (TeX Live 2022/Debian)\n"
+      "(./piece1.tex\n"
+      "! Misplaced alignment tab character &.\n"
+      "l.18 \\normalsize Smith &\n"
+      "                         Sons \n"
+      "\n"
+      "! Missing character: There is no ^^c3 (\"C3) in font cmr10.\n"
+      "<argument> \\normalsize M^^c3\n"
+      "                            ^^bcller \n"
+      "l.29 }}\n"
+      "\n"
+      "! LaTeX Error: File `nothere.sty' not found.\n"
+      "\n"
+      "Type X to quit or <RETURN> to proceed,\n"
+      "or enter new name. (Default extension: sty)\n"
+      "\n"
+      "Enter file name: \n"
+      "! Emergency stop.\n"
+      "<read *> \n"
+      "l.11 \\RequirePackage{nothere}\n"
+      "No pages of output.\n";
+  std::vector<TexError> errors = read_tex_errors(log);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].message, "Misplaced alignment tab character &.");
+  EXPECT_EQ(errors[0].line, 18);
+  EXPECT_EQ(errors[1].message, "Missing character: There is no ^^c3 (\"C3) in font cmr10.");
+  EXPECT_EQ(errors[1].line, 29);
+  EXPECT_EQ(errors[1].context,
+            (std::vector<std::string>{"<argument> \\normalsize M^^c3",
+                                      "                            ^^bcller ", "l.29 }}", ""}));
+  EXPECT_EQ(errors[2].message, "LaTeX Error: File `nothere.sty' not found.");
+  EXPECT_EQ(errors[2].line, 11);  // the line of the stop that follows it
+
+  std::vector<TexError> alone = read_tex_errors("! Emergency stop.\n<*> x.tex\n");
+  ASSERT_EQ(alone.size(), 1u);
+  EXPECT_EQ(alone[0].line, 0);
+  EXPECT_TRUE(read_tex_errors("Output written on piece1.dvi (3 pages, 100 bytes).\n").empty());
+}
+
+TEST(TexLog, SourceOfADocumentLine) {
+  const std::vector<SourceLine> sources = {{20, 2, "a"}, {24, 3, "b"}, {40, 9, "c"}};
+  struct Case {
+    long line;
+    long data_line;  // 0: none
+  };
+  // At or after a text line: that line; before the first: the first; in the preamble: none.
+  for (const Case& c : {Case{20, 2}, Case{21, 2}, Case{24, 3}, Case{39, 3}, Case{40, 9},
+                        Case{500, 9}, Case{16, 2}, Case{15, 0}, Case{3, 0}}) {
+    const SourceLine* source = source_of(sources, c.line, 15);
+    EXPECT_EQ(source ? source->data_line : 0, c.data_line) << "document line " << c.line;
+  }
+  EXPECT_EQ(source_of({}, 30, 15), nullptr);
+}
+
+TEST(TexLog, DiagnosticsInTheDataFilesTerms) {
+  TypesetJob job;
+  job.tex_name = "labels.tex";
+  job.data_name = "labels.dat";
+  job.sources = {{18, 7, "Smith & Sons"}, {27, 12, "Herr M\xc3\xbcller"}};
+
+  EXPECT_EQ(format_diagnostic(diagnose({"Misplaced alignment tab character &.", 18, {}}, job, 13,
+                                       "\\normalsize Smith & Sons ")),
+            "labels.dat:7: Misplaced alignment tab character &.\n  Smith & Sons\n");
+  // The lost byte is named by its whole character, which the context's next line completes:
+  // not by the first character of the text with that first byte (\xe9 is also 野's).
+  TexError lost{"Missing character: There is no ^^e9 (\"E9) in font cmr12.",
+                29,
+                {"<argument> \\normalsize \xe9\x87\x8e ^^e9", "              ^^ab^^99 \xe6\xa7\x98",
+                 "l.29 }}", ""}};
+  EXPECT_EQ(format_diagnostic(diagnose(lost, job, 13, "}}")),
+            "labels.dat:12: Missing character: There is no \xe9\xab\x99 in font cmr12.\n  Herr "
+            "M\xc3\xbcller\n");
+  // Without such a context the message stays as TeX wrote it.
+  lost.context = {"l.29 }}", ""};
+  EXPECT_EQ(diagnose(lost, job, 13, "}}").message, lost.message);
+  // In the preamble, and with no line: the .tex file.
+  EXPECT_EQ(format_diagnostic(
+                diagnose({"Undefined control sequence.", 11, {}}, job, 13, "\\RequirePackge{otf}")),
+            "labels.tex:11: Undefined control sequence.\n  \\RequirePackge{otf}\n");
+  EXPECT_EQ(format_diagnostic(diagnose({"Emergency stop.", 0, {}}, job, 13, "")),
+            "labels.tex: Emergency stop.\n");
+}
+
+TEST(TexLog, PlatexClasses) {
+  struct Case {
+    const char* style;
+    bool platex;
+  };
+  for (const Case& c :
+       {Case{"[a4j]{jarticle}", true}, Case{"{jreport}", true}, Case{"[a4j,12pt]{jbook}", true},
+        Case{"{tarticle}", true}, Case{"{treport}", true}, Case{"{tbook}", true},
+        Case{"{jsarticle}", true}, Case{" [a4paper] { jsbook } ", true}, Case{"{article}", false},
+        Case{"[jarticle]{article}", false}, Case{"{js}", false}, Case{"{jarticles}", false},
+        Case{"", false}, Case{"[a4j]", false}, Case{"jarticle", false}}) {
+    EXPECT_EQ(is_platex_class(c.style), c.platex) << c.style;
+  }
+}
+
+}  // namespace
+}  // namespace pdf

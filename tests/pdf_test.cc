@@ -1,0 +1,385 @@
+// Typesetting into a PDF with the real engine: documents made by the gumsheet binary, source maps
+// made here by hand, typeset_pdf called directly.
+#include "pdf/pdf.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixtures.h"
+#include "harness.h"
+#include "text/error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using harness::TempDir;
+
+const char* const tex_packages =
+    "texlive-lang-japanese texlive-latex-base texlive-binaries poppler-utils";
+
+std::string find_program(const std::string& name) {
+  std::istringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+harness::Result run_tool(const TempDir& dir, const std::string& name,
+                         std::vector<std::string> args) {
+  harness::Command command;
+  command.binary = find_program(name);
+  command.argv0 = name;
+  command.args = std::move(args);
+  command.directory = dir.path();
+  return harness::run(command);
+}
+
+// Label records of three lines, "nameK", "streetK", "cityK"; `special` replaces line L (0..2) of
+// record K (from 1) by its text.
+std::string label_data(int records,
+                       const std::map<std::pair<int, int>, std::string>& special = {}) {
+  const char* const kinds[] = {"name", "street", "city"};
+  std::string data;
+  for (int k = 1; k <= records; ++k) {
+    data += "#\n";
+    for (int l = 0; l < 3; ++l) {
+      auto it = special.find({k, l});
+      data += (it != special.end() ? it->second : kinds[l] + std::to_string(k)) + "\n";
+    }
+  }
+  return data;
+}
+
+// The data line (from 1) of line L of record K in label_data.
+long data_line(int record, int line) {
+  return 4L * (record - 1) + line + 2;
+}
+
+// The source map of a document converted from plain records (no copies, no fills): the label
+// text lines of the document, in order, are the text lines of the data, in order.
+std::vector<SourceLine> source_map(const std::string& document, const std::string& data) {
+  std::vector<std::pair<long, std::string>> texts;
+  std::istringstream data_lines(data);
+  long n = 0;
+  for (std::string line; std::getline(data_lines, line);) {
+    ++n;
+    if (!line.starts_with("#")) texts.push_back({n, line});
+  }
+  std::vector<SourceLine> sources;
+  std::istringstream lines(document);
+  std::string previous;
+  n = 0;
+  for (std::string line; std::getline(lines, line); previous = line) {
+    ++n;
+    if (previous.starts_with("\\put") && previous.ends_with("{%") &&
+        sources.size() < texts.size()) {
+      sources.push_back({n, texts[sources.size()].first, texts[sources.size()].second});
+    }
+  }
+  EXPECT_EQ(sources.size(), texts.size());
+  return sources;
+}
+
+// The pages and words of `pdf` as pdftotext -bbox reports them, one line each.
+std::string words_of(const TempDir& dir, const std::string& pdf) {
+  harness::Result words = run_tool(dir, "pdftotext", {"-bbox", pdf, "words.html"});
+  EXPECT_EQ(words.status, 0) << words.err;
+  std::istringstream html(dir.read("words.html").value_or(""));
+  std::string kept;
+  for (std::string line; std::getline(html, line);) {
+    size_t at = line.find_first_not_of(' ');
+    if (at != std::string::npos &&
+        (line.compare(at, 6, "<page ") == 0 || line.compare(at, 6, "<word ") == 0)) {
+      kept += line.substr(at) + "\n";
+    }
+  }
+  return kept;
+}
+
+long count(const std::string& text, const std::string& what) {
+  long n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The fonts pdffonts lists that are not embedded, one line each.
+std::string fonts_not_embedded(const TempDir& dir, const std::string& pdf) {
+  harness::Result fonts = run_tool(dir, "pdffonts", {pdf});
+  EXPECT_EQ(fonts.status, 0) << fonts.err;
+  std::istringstream lines(fonts.out);
+  std::string missing;
+  int n = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (++n <= 2) continue;  // the heading
+    std::istringstream fields(line);
+    std::vector<std::string> words;
+    for (std::string word; fields >> word;) words.push_back(word);
+    // name, type (one or more words), encoding, emb, sub, uni, object, ID
+    if (words.size() < 7 || words[words.size() - 5] != "yes") missing += line + "\n";
+  }
+  EXPECT_GT(n, 2) << "no fonts at all";
+  return missing;
+}
+
+std::vector<std::string> entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Pdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"platex", "latex", "dvipdfmx", "dviconcat", "pdftotext", "pdffonts"}) {
+      if (!find_program(tool).empty()) continue;
+      const char* require = std::getenv("GUMSHEET_REQUIRE_TEX");
+      if (require && std::string(require) == "1") {
+        FAIL() << tool << " not found; install " << tex_packages;
+      }
+      GTEST_SKIP() << tool << " not found: to run the PDF tests, install " << tex_packages
+                   << " (Debian packages)";
+    }
+    const char* old = std::getenv("TMPDIR");
+    if (old) old_tmpdir_ = old;
+    had_tmpdir_ = old != nullptr;
+    ::setenv("TMPDIR", tmp_.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (had_tmpdir_) {
+      ::setenv("TMPDIR", old_tmpdir_.c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+
+  // Converts `data` with gumsheet (type T24, `form` before its line) into labels.tex and
+  // returns the job for labels.pdf beside it.
+  TypesetJob convert(const std::string& data, const std::string& form = "") {
+    dir_.write("gumsheet.cfg", form + fixtures::office_type_line);
+    dir_.write("labels.dat", data);
+    harness::Result conversion = harness::run_in(dir_, {"T24", "labels.dat"});
+    EXPECT_EQ(conversion.status, 0) << conversion.err;
+    TypesetJob job;
+    job.document = dir_.read("labels.tex").value_or("");
+    job.tex_name = "labels.tex";
+    job.data_name = "labels.dat";
+    job.pdf_path = (dir_.path() / "labels.pdf").string();
+    job.sources = source_map(job.document, data);
+    return job;
+  }
+
+  // The message of the failure of `job`, "" when it succeeds.
+  static std::string failure(const TypesetJob& job) {
+    try {
+      typeset_pdf(job);
+    } catch (const FatalError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  TempDir dir_;
+  TempDir tmp_;  // TMPDIR while a test runs: must stay empty
+  std::string old_tmpdir_;
+  bool had_tmpdir_ = false;
+};
+
+TEST_F(Pdf, PiecesMakeThePdfOfOneRunByHand) {
+  // 3,000 labels on 125 sheets: two pieces with four jobs.
+  TypesetJob job = convert(label_data(3000));
+  job.jobs = 4;
+  ASSERT_EQ(failure(job), "");
+  EXPECT_EQ(entries(dir_.path()),
+            (std::vector<std::string>{"gumsheet.cfg", "labels.dat", "labels.pdf", "labels.tex"}));
+  EXPECT_TRUE(entries(tmp_.path()).empty());
+  EXPECT_EQ(fonts_not_embedded(dir_, "labels.pdf"), "");
+
+  TempDir by_hand;
+  by_hand.write("labels.tex", job.document);
+  ASSERT_EQ(run_tool(by_hand, "platex", {"-interaction=nonstopmode", "labels.tex"}).status, 0);
+  ASSERT_EQ(run_tool(by_hand, "dvipdfmx", {"-q", "-f", "ptex-haranoaji.map", "labels.dvi"}).status,
+            0);
+  const std::string words = words_of(dir_, "labels.pdf");
+  EXPECT_EQ(count(words, "<page "), 125);
+  EXPECT_EQ(count(words, "<word "), 9000);
+  EXPECT_EQ(words, words_of(by_hand, "labels.pdf"));
+}
+
+TEST_F(Pdf, EveryFontEmbeddedForEachEngineAndKanjiCode) {
+  struct Case {
+    const char* what;
+    std::string form;
+    std::string text;  // the first record's first line
+  };
+  for (const Case& c : {
+           Case{"Shift_JIS", "", "\x8e\x52\x93\x63 \x91\xbe\x98\x59"},  // 山田 太郎
+           Case{"UTF-8", "", "山田 太郎"},
+           Case{"otf", "@pre \"\\RequirePackage{otf}\"\n", "\\UTF{9AD9}田 太郎"},
+           Case{"LaTeX", "@documentstyle {article}\n", "Dubois"},
+       }) {
+    SCOPED_TRACE(c.what);
+    TypesetJob job = convert(label_data(30, {{{1, 0}, c.text}}), c.form);
+    ASSERT_EQ(failure(job), "");
+    EXPECT_EQ(fonts_not_embedded(dir_, "labels.pdf"), "");
+    const std::string words = words_of(dir_, "labels.pdf");
+    EXPECT_EQ(count(words, "<page "), 2);
+    EXPECT_EQ(count(words, "<word "), 90 + (c.text.find(' ') != std::string::npos));
+  }
+}
+
+TEST_F(Pdf, ErrorsPointAtTheDataLinesOfEveryPiece) {
+  // An "&" in the first piece, a UTF-8 "ü" (which the jarticle fonts lack) in the second.
+  TypesetJob job = convert(label_data(3000, {{{10, 1}, "Smith & Sons"}, {{2900, 2}, "München"}}));
+  job.jobs = 4;
+  dir_.write("labels.pdf", "an older PDF");
+  EXPECT_EQ(failure(job), "labels.dat:" + std::to_string(data_line(10, 1)) +
+                              ": Misplaced alignment tab character &.\n"
+                              "  Smith & Sons\n"
+                              "labels.dat:" +
+                              std::to_string(data_line(2900, 2)) +
+                              ": Missing character: There is no ü in font cmr12.\n"
+                              "  München\n"
+                              "ERROR: typesetting failed, the log is in : " +
+                              (dir_.path() / "labels.log").string() + "\n");
+  EXPECT_EQ(dir_.read("labels.pdf"), "an older PDF");
+  EXPECT_TRUE(dir_.exists("labels.log"));
+  EXPECT_TRUE(entries(tmp_.path()).empty());
+}
+
+TEST_F(Pdf, MissingCharactersAreNamedWhole) {
+  // 髙 is not in JIS X 0208: pTeX passes its bytes to the Latin font, as it does ü's. 野 shares
+  // its first byte and prints.
+  struct Case {
+    std::string text, character;
+  };
+  for (const Case& c : {Case{"Herr Müller", "ü"}, Case{"野田 髙橋 様", "髙"}}) {
+    SCOPED_TRACE(c.text);
+    TypesetJob job = convert(label_data(2, {{{2, 0}, c.text}}));
+    std::string message = failure(job);
+    EXPECT_TRUE(message.starts_with("labels.dat:" + std::to_string(data_line(2, 0)) +
+                                    ": Missing character: There is no " + c.character +
+                                    " in font ") &&
+                message.find("\n  " + c.text + "\n") != std::string::npos)
+        << message;
+  }
+}
+
+TEST_F(Pdf, ErrorsOutsideTheLabelsPointAtTheDocument) {
+  TypesetJob job = convert(label_data(3), "@pre \"\\nosuchcommand\"\n");
+  job.pdf_path.clear();  // to standard output: the log stays in the scratch folder
+  std::string message = failure(job);
+  EXPECT_TRUE(
+      message.starts_with("labels.tex:11: Undefined control sequence.\n"
+                          "  \\nosuchcommand\n"
+                          "ERROR: typesetting failed, the log is in : " +
+                          tmp_.path().string() + "/gumsheet-"))
+      << message;
+  std::vector<std::string> kept = entries(tmp_.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(entries(tmp_.path() / kept[0]), std::vector<std::string>{"piece1.log"});
+}
+
+TEST_F(Pdf, LabelTextCannotReachOutsideItsFolder) {
+  const fs::path outside = dir_.path() / "outside";
+  struct Case {
+    std::string text;
+    bool typesets;
+  };
+  for (const Case& c : {
+           Case{"\\write18{touch " + outside.string() + "}", true},
+           Case{"\\immediate\\write18{touch " + outside.string() + "}", true},
+           Case{"\\immediate\\openout1=" + outside.string() + " \\immediate\\write1{x}", false},
+           Case{"\\input{/etc/passwd}", false},
+       }) {
+    SCOPED_TRACE(c.text);
+    TypesetJob job = convert(label_data(2, {{{2, 1}, c.text}}));
+    std::string message = failure(job);
+    if (c.typesets) {
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_TRUE(message.starts_with("labels.dat:" + std::to_string(data_line(2, 1)) + ": "))
+          << message;
+    }
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(outside.string() + ".tex"));
+  }
+}
+
+TEST_F(Pdf, ToStandardOutput) {
+  TypesetJob job = convert(label_data(30));
+  job.pdf_path.clear();
+  const fs::path out = dir_.path() / "stdout.pdf";
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::dup2(fd, 1) < 0) ::_exit(2);
+    ::_exit(failure(job).empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string pdf = dir_.read("stdout.pdf").value_or("");
+  EXPECT_TRUE(pdf.starts_with("%PDF-"));
+  EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+  EXPECT_EQ(count(words_of(dir_, "stdout.pdf"), "<page "), 2);
+  EXPECT_FALSE(dir_.exists("labels.pdf"));
+  EXPECT_TRUE(entries(tmp_.path()).empty());
+}
+
+TEST_F(Pdf, ASignalStopsThePiecesAndRemovesTheScratchFolder) {
+  TypesetJob job = convert(label_data(10000));
+  job.jobs = 2;
+  dir_.write("labels.pdf", "an older PDF");
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    failure(job);
+    ::_exit(0);
+  }
+  // Once the pieces are running (their output files stand in the scratch folder).
+  bool running = false;
+  for (int i = 0; i < 500 && !running; ++i) {
+    for (const auto& scratch : fs::directory_iterator(tmp_.path())) {
+      running = running || fs::exists(scratch.path() / "piece2.out");
+    }
+    if (!running) ::usleep(10'000);
+  }
+  EXPECT_TRUE(running);
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(entries(tmp_.path()).empty());
+  EXPECT_EQ(dir_.read("labels.pdf"), "an older PDF");
+}
+
+TEST_F(Pdf, MissingEngineNamesItsPackage) {
+  TypesetJob job = convert(label_data(2));
+  const std::string path = std::getenv("PATH");
+  ::setenv("PATH", tmp_.path().c_str(), 1);
+  std::string message = failure(job);
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(
+      message,
+      "ERROR: program not found : platex (on Debian: apt-get install texlive-lang-japanese)\n");
+  EXPECT_FALSE(dir_.exists("labels.pdf"));
+}
+
+}  // namespace
