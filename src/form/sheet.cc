@@ -4,20 +4,20 @@
 #include <limits>
 
 bool is_platex_class(std::string_view style) {
-  size_t at = style.find_first_not_of(" 	");
+  size_t at = style.find_first_not_of(" \t");
   if (at == std::string_view::npos) return false;
   if (style[at] == '[') {
     at = style.find(']', at);
     if (at == std::string_view::npos) return false;
-    at = style.find_first_not_of(" 	", at + 1);
+    at = style.find_first_not_of(" \t", at + 1);
     if (at == std::string_view::npos) return false;
   }
   if (style[at] != '{') return false;
   size_t end = style.find('}', at);
   if (end == std::string_view::npos) return false;
   std::string_view name = style.substr(at + 1, end - at - 1);
-  while (!name.empty() && (name.front() == ' ' || name.front() == '	')) name.remove_prefix(1);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '	')) name.remove_suffix(1);
+  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
   for (std::string_view platex : {"jarticle", "jreport", "jbook", "tarticle", "treport", "tbook"}) {
     if (name == platex) return true;
   }

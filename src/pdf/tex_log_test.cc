@@ -97,20 +97,5 @@ TEST(TexLog, DiagnosticsInTheDataFilesTerms) {
             "labels.tex: Emergency stop.\n");
 }
 
-TEST(TexLog, PlatexClasses) {
-  struct Case {
-    const char* style;
-    bool platex;
-  };
-  for (const Case& c :
-       {Case{"[a4j]{jarticle}", true}, Case{"{jreport}", true}, Case{"[a4j,12pt]{jbook}", true},
-        Case{"{tarticle}", true}, Case{"{treport}", true}, Case{"{tbook}", true},
-        Case{"{jsarticle}", true}, Case{" [a4paper] { jsbook } ", true}, Case{"{article}", false},
-        Case{"[jarticle]{article}", false}, Case{"{js}", false}, Case{"{jarticles}", false},
-        Case{"", false}, Case{"[a4j]", false}, Case{"jarticle", false}}) {
-    EXPECT_EQ(is_platex_class(c.style), c.platex) << c.style;
-  }
-}
-
 }  // namespace
 }  // namespace pdf

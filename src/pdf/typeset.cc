@@ -12,10 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
+#include "pdf/engine.h"
 #include "pdf/pdf.h"
 #include "pdf/pieces.h"
 #include "pdf/process.h"
@@ -35,58 +35,14 @@ std::string with_package(const std::string& program) {
   return program + " (on Debian: apt-get install " + package + ")";
 }
 
-bool is_utf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80                    ? 1
-                    : lead >= 0xC2 && lead <= 0xDF ? 2
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                   : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    if (length == 3 && ((lead == 0xE0 && static_cast<unsigned char>(text[i + 1]) < 0xA0) ||
-                        (lead == 0xED && static_cast<unsigned char>(text[i + 1]) >= 0xA0))) {
-      return false;
-    }
-    if (length == 4 && ((lead == 0xF0 && static_cast<unsigned char>(text[i + 1]) < 0x90) ||
-                        (lead == 0xF4 && static_cast<unsigned char>(text[i + 1]) >= 0x90))) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 std::string_view first_line(std::string_view text) {
   return text.substr(0, text.find('\n'));
-}
-
-// The lines before \begin{document}.
-std::string_view preamble_of(std::string_view document) {
-  size_t at = document.find("\n\\begin{document}");
-  return at == std::string_view::npos ? document : document.substr(0, at + 1);
 }
 
 long count_lines(std::string_view text) {
   long lines = 0;
   for (char c : text) lines += c == '\n';
   return lines;
-}
-
-// Whether the preamble loads the otf package (as a package or a \documentstyle option).
-bool loads_otf(std::string_view preamble) {
-  static const std::regex load(
-      R"(\\(RequirePackage|usepackage)\s*(\[[^\]]*\])?\s*\{([^}]*)\}|\\documentstyle\s*\[([^\]]*)\])");
-  static const std::regex otf(R"((^|[\s,])otf($|[\s,]))");
-  std::string text(preamble);
-  for (std::sregex_iterator it(text.begin(), text.end(), load), end; it != end; ++it) {
-    std::string names = (*it)[3].matched ? (*it)[3].str() : (*it)[4].str();
-    if (std::regex_search(names, otf)) return true;
-  }
-  return false;
 }
 
 std::string slurp(const fs::path& path) {
@@ -256,16 +212,41 @@ void move_into_place(const fs::path& pdf, const std::string& target) {
   }
 }
 
+// The errors of a failed piece's log, each told where it comes from: the data file's line or the
+// document's.
+std::vector<std::string> report_errors(const std::string& log, int status, const Piece& piece,
+                                       const TypesetJob& job, const std::string& engine,
+                                       long preamble_lines) {
+  std::vector<TexError> errors = read_tex_errors(log);
+  if (errors.empty()) {
+    errors.push_back({engine + " stopped with exit status " + std::to_string(status), 0, {}});
+  }
+  std::vector<std::string> reports;
+  const std::string_view document = job.document;
+  for (TexError error : errors) {
+    std::string_view text;
+    if (error.line > 0) {
+      error.line = piece.document_line(error.line);
+      size_t at = 0;
+      for (long n = 1; n < error.line && at != std::string_view::npos; ++n) {
+        at = document.find('\n', at);
+        if (at != std::string_view::npos) ++at;
+      }
+      if (at != std::string_view::npos) text = first_line(document.substr(at));
+    }
+    reports.push_back(format_diagnostic(diagnose(error, job, preamble_lines, text)));
+  }
+  return reports;
+}
+
 }  // namespace
 }  // namespace pdf
 
 void typeset_pdf(const TypesetJob& job) {
   using namespace pdf;
   const std::string_view document = job.document;
-  std::string_view style = first_line(document);
-  if (style.starts_with("\\documentstyle")) style.remove_prefix(14);
-  const bool platex = is_platex_class(style);
-  const std::string engine = platex ? "platex" : "latex";
+  const Engine chosen = choose_engine(document);
+  const std::string& engine = chosen.program;
 
   const DocumentShape shape = read_shape(document);
   const int jobs = job.jobs > 0 ? job.jobs : usable_cores();
@@ -298,7 +279,6 @@ void typeset_pdf(const TypesetJob& job) {
   const char* user_inputs = std::getenv("TEXINPUTS");
   environment.push_back("TEXINPUTS=.:" + texinputs + ":" + (user_inputs ? user_inputs : ""));
 
-  const std::string kanji = is_utf8(document) ? "-kanji=utf8" : "-kanji=sjis";
   std::vector<pid_t> running;
   std::vector<PageCounter> counters;
   int start_failure = 0;
@@ -312,7 +292,7 @@ void typeset_pdf(const TypesetJob& job) {
     }
     Spawn spawn;
     spawn.argv = {engine, "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape"};
-    if (platex) spawn.argv.push_back(kanji);
+    spawn.argv.insert(spawn.argv.end(), chosen.options.begin(), chosen.options.end());
     spawn.argv.push_back("-jobname=" + name);
     // Every character the fonts lack is an error with its line.
     spawn.argv.push_back("\\tracinglostchars=3 \\input " + name + ".tex");
@@ -356,31 +336,17 @@ void typeset_pdf(const TypesetJob& job) {
   if (start_failure == ENOENT) fatal(msg::program_missing, with_package(engine));
   if (start_failure) fatal(msg::cant_start, engine + ": " + std::strerror(start_failure));
 
-  // Errors, in document order, each once (the preamble's come from every piece).
   std::string diagnostics;
   std::set<std::string> seen;
   fs::path failed_log;
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (status[i] == 0) continue;
-    const std::string name = "piece" + std::to_string(i + 1);
-    fs::path log = scratch.path() / (name + ".log");
-    if (!fs::exists(log)) log = scratch.path() / (name + ".out");
+    fs::path log = scratch.path() / ("piece" + std::to_string(i + 1) + ".log");
+    if (!fs::exists(log)) log = scratch.path() / ("piece" + std::to_string(i + 1) + ".out");
     if (failed_log.empty()) failed_log = log;
-    std::vector<TexError> errors = read_tex_errors(slurp(log));
-    if (errors.empty())
-      errors.push_back({engine + " stopped with exit status " + std::to_string(status[i]), 0, {}});
-    for (TexError error : errors) {
-      if (error.line > 0) error.line = pieces[i].document_line(error.line);
-      std::string_view text;
-      if (error.line > 0) {
-        size_t at = 0;
-        for (long n = 1; n < error.line && at != std::string_view::npos; ++n) {
-          at = document.find('\n', at);
-          if (at != std::string_view::npos) ++at;
-        }
-        if (at != std::string_view::npos) text = first_line(document.substr(at));
-      }
-      std::string report = format_diagnostic(diagnose(error, job, preamble_lines, text));
+    // Each once: the preamble's errors come from every piece.
+    for (const std::string& report :
+         report_errors(slurp(log), status[i], pieces[i], job, engine, preamble_lines)) {
       if (seen.insert(report).second) diagnostics += report;
     }
   }
@@ -406,11 +372,7 @@ void typeset_pdf(const TypesetJob& job) {
   if (Interruption::signal()) throw FatalError("");
   Spawn pdf;
   pdf.argv = {"dvipdfmx"};
-  if (platex) {
-    pdf.argv.insert(pdf.argv.end(), {"-f", "ptex-haranoaji.map"});
-    if (loads_otf(preamble_of(document)))
-      pdf.argv.insert(pdf.argv.end(), {"-f", "otf-haranoaji.map"});
-  }
+  for (const std::string& map : chosen.font_maps) pdf.argv.insert(pdf.argv.end(), {"-f", map});
   pdf.argv.insert(pdf.argv.end(), {"-o", "out.pdf", dvi.filename().string()});
   pdf.directory = folder;
   progress.show("making the PDF of " + std::to_string(total_sheets) + " sheets");
