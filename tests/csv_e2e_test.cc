@@ -1,0 +1,131 @@
+// --csv end to end: the spreadsheet exports of tests/fixtures/csv converted by the built program
+// with the bundled form file, typeset with platex and dvipdfmx and read back from the PDF; and
+// the exports that are errors, which leave no document behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "pdf_text.h"
+#include "tex_tools.h"
+
+namespace {
+
+using harness::run_in;
+using harness::TempDir;
+
+class CsvE2e : public ::testing::Test {
+ protected:
+  // Copies the fixture `name` into the scratch directory and converts it with `options`.
+  harness::Result convert(const std::string& name, std::vector<std::string> options) {
+    dir_.write(name, harness::source_file("tests/fixtures/csv/" + name));
+    std::vector<std::string> args = std::move(options);
+    args.insert(args.end(), {"-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6", name});
+    return run_in(dir_, args);
+  }
+  TempDir dir_;
+};
+
+// The label lines of an export, a label to an entry, and text that must not be printed.
+struct Export {
+  std::string file;
+  std::vector<std::string> options;
+  std::vector<std::vector<std::string>> labels;
+  std::vector<std::string> absent;
+};
+
+const Export exports[] = {
+    // Chosen by name in an order of their own: the header and the phone numbers stay out, an
+    // empty "Street 2" leaves no line, a quoted line break makes two.
+    {"contacts.csv",
+     {"--csv", "--columns=City,Name,Street 2,Street,Company"},
+     {{"69003 Lyon", "Claire Dubois", "14 rue des Lilas", "Dubois, Fils & Cie"},
+      {"Portland OR 97204", "Daniel Park", "Suite 12", "350 Oak Avenue", "The \"Oak\" Press"},
+      {"Tokyo 150-0002", "Hana Yamada", "1-2-3 Sakura-cho", "Sakura Bldg. 4F", "山田商事"},
+      {"0155 Oslo", "Ole Berg", "Storgata 5"}},
+     {"Name", "Company", "Phone", "+33", "503-555", "03-5555"}},
+    // Semicolons told from the first row; the decimal commas of "Umsatz" are text.
+    {"semicolon.csv",
+     {"--csv", "--header"},
+     {{"Jürgen Müller", "Müller & Söhne", "Hauptstraße 1", "80331 München", "1.234,50"},
+      {"Zoë Leïla", "Café ; Crème", "Rue de l'Église 3", "1000 Bruxelles", "0,00"},
+      {"Åsa Østergaard", "Nørregade 7", "1165 København", "99,9"}},
+     {"Firma", "Umsatz"}},
+    // Windows Shift_JIS with the kanji of the CP932 extensions, by number.
+    {"cp932.csv",
+     {"--csv", "--header", "--columns=3,1,2"},
+     {{"東京都渋谷区①-2", "髙橋 花子", "ソフト表現株式会社"},
+      {"大阪府大阪市", "山﨑 太郎", "山﨑商店, 本店"}},
+     {"氏名", "電話", "03-5555"}},
+};
+
+}  // namespace
+
+TEST_F(CsvE2e, ExportsTypesetOneLabelARow) {
+  PDF_TEXT_REQUIRE_TOOLS();
+  for (const Export& e : exports) {
+    SCOPED_TRACE(e.file);
+    harness::Result r = convert(e.file, e.options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string stem = e.file.substr(0, e.file.find('.'));
+    std::string tex = dir_.read(stem + ".tex").value_or("");
+    size_t lines = 0, puts = 0;
+    for (const auto& label : e.labels) lines += label.size();
+    for (size_t at = tex.find("\\put("); at != std::string::npos; at = tex.find("\\put(", at + 1))
+      ++puts;
+    EXPECT_EQ(puts, lines) << "one \\put a label line, no empty ones:\n" << tex;
+
+    std::string pdf = pdf_text::typeset(dir_, stem);
+    // Each label's lines in their order (pdftotext may put the labels of a row between them).
+    for (const auto& label : e.labels) {
+      size_t at = 0;
+      for (const std::string& line : label) {
+        at = pdf.find(pdf_text::flat(dir_, line), at);
+        EXPECT_NE(at, std::string::npos)
+            << "\"" << line << "\" not in the PDF's text in its place:\n"
+            << pdf;
+        if (at == std::string::npos) break;
+      }
+    }
+    for (const std::string& text : e.absent) {
+      EXPECT_EQ(pdf.find(pdf_text::flat(dir_, text)), std::string::npos)
+          << "\"" << text << "\" printed:\n"
+          << pdf;
+    }
+  }
+}
+
+TEST_F(CsvE2e, ByteOrderMarkChangesNothing) {
+  const std::vector<std::string> options = {"--csv", "--columns=Name,Street,City"};
+  ASSERT_EQ(convert("contacts.csv", options).status, 0);
+  ASSERT_EQ(convert("contacts_bom.csv", options).status, 0);
+  std::optional<std::string> plain = dir_.read("contacts.tex");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(dir_.read("contacts_bom.tex"), plain);
+}
+
+TEST_F(CsvE2e, FaultyExportsLeaveNoDocument) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {"open_quote.csv", {"--csv"}, "ERROR: quote not closed : open_quote.csv:3\n"},
+      {"eleven_lines.csv", {"--csv"}, "ERROR: Label lines too many! : eleven_lines.csv:3\n"},
+      {"contacts.csv",
+       {"--csv", "--columns=Name,Town"},
+       "ERROR: unknown column : Town in contacts.csv:1 (columns: Name, Company, Street, Street 2, "
+       "City, Phone)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    harness::Result r = convert(c.file, c.options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    std::string stem = c.file.substr(0, c.file.find('.'));
+    EXPECT_FALSE(dir_.exists(stem + ".tex"));
+  }
+}

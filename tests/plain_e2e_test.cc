@@ -1,0 +1,149 @@
+// --plain end to end: address lists in UTF-8 and in Windows Shift_JIS converted by the built
+// program with the bundled form file, typeset with platex and dvipdfmx, and read back from the
+// PDF; the errors of lines that cannot be read or printed; and the default mode left as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "pdf_text.h"
+#include "tex_tools.h"
+
+namespace {
+
+using harness::run_in;
+using harness::TempDir;
+
+const std::string preamble_line =
+    "\\RequirePackage[T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}\n";
+
+// A data file and the label lines it must print (UTF-8), in order.
+struct List {
+  std::string name;
+  std::string bytes;
+  std::vector<std::string> printed;
+};
+
+// Builds the data file: a bare header before each group of lines, one label per group.
+List make_list(std::string name, const std::vector<std::vector<std::string>>& labels,
+               const std::vector<std::vector<std::string>>& printed) {
+  List list{std::move(name), "% address list\n", {}};
+  for (const auto& label : labels) {
+    list.bytes += "#\n";
+    for (const std::string& line : label) list.bytes += line + "\n";
+  }
+  for (const auto& label : printed)
+    list.printed.insert(list.printed.end(), label.begin(), label.end());
+  return list;
+}
+
+const List utf8_list = [] {
+  std::vector<std::vector<std::string>> labels = {
+      {"Smith & Sons", "100% Cotton Co.", " #12 Suite"},
+      {"$5 _x_ {y} ~z^ a\\b #7", "a--b ---c ``q'' ,,d"},
+      {"<<e>> !`f ?`g \"h\" 'i'", "ff fi fl ffi ffl"},
+      {"Müßig GmbH, Straße 5, Köln", "François Lefèvre, œuvre"},
+      {"Peña Núñez, ¿Sí? ¡Olé!", "Łódź, Gdańsk, Żółć ąęś"},
+      {"Dvořák, Plzeň, Ústí ů ě", "İstanbul, Iğdır, Şişli ı"},
+      {"Ærøskøbing, Åsa, Þór ð", "〒100-0001 東京都千代田区"},
+      {"髙橋 﨑 ①② ㈱", "ﾊﾝｶｸ ｶﾀｶﾅ"},
+  };
+  std::vector<std::vector<std::string>> printed = labels;
+  printed[0][2] = "#12 Suite";
+  return make_list("utf8", labels, printed);
+}();
+
+// The same kinds of text in CP932 bytes, each line told apart by itself; second bytes 0x5C,
+// 0x7B, 0x7D, 0x5E, 0x5F and 0x7E belong to their characters.
+const List cp932_list =
+    make_list("cp932",
+              {
+                  {"Smith & Sons", "100% Cotton Co.", " #12 Suite"},
+                  {"\x81\xa7"
+                   "100-0001 \x93\x8c\x8b\x9e\x93\x73",
+                   "\x95\x5c\x8e\xa6\x83\x5c\x94\x5c $5 _x_ ~^"},
+                  {"\x83\x7b\x83\x7d\x83\x5e\x83\x5f\x83\x7e {\\} & 5%", "a--b ``q'' ,,d"},
+                  {"\xfb\xfc\x8b\xb4 \xfa\xb1 \x87\x40\x87\x41 \x87\x8a",
+                   "\xca\xdd\xb6\xb8 \xb6\xc0\xb6\xc5"},
+              },
+              {
+                  {"Smith & Sons", "100% Cotton Co.", "#12 Suite"},
+                  {"〒100-0001 東京都", "表示ソ能 $5 _x_ ~^"},
+                  {"ボマタダミ {\\} & 5%", "a--b ``q'' ,,d"},
+                  {"髙橋 﨑 ①② ㈱", "ﾊﾝｶｸ ｶﾀｶﾅ"},
+              });
+
+class PlainE2e : public ::testing::Test {
+ protected:
+  // Converts `bytes` as list.dat with the bundled form file; returns the run.
+  harness::Result convert(const std::string& bytes, std::vector<std::string> options) {
+    dir_.write("list.dat", bytes);
+    std::vector<std::string> args = std::move(options);
+    args.insert(args.end(), {"-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6", "list"});
+    return run_in(dir_, args);
+  }
+  TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(PlainE2e, AddressListsTypesetAsTyped) {
+  PDF_TEXT_REQUIRE_TOOLS();
+  for (const List& list : {utf8_list, cp932_list}) {
+    SCOPED_TRACE(list.name);
+    harness::Result r = convert(list.bytes, {"--plain"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string tex = dir_.read("list.tex").value_or("");
+    EXPECT_NE(tex.find("\\special{papersize=210mm,297mm}\n" + preamble_line + "\\begin{document}"),
+              std::string::npos)
+        << tex;
+    std::string pdf = pdf_text::typeset(dir_, "list");
+    for (const std::string& line : list.printed) {
+      EXPECT_NE(pdf.find(pdf_text::flat(dir_, line)), std::string::npos)
+          << "\"" << line << "\" not in the PDF's text:\n"
+          << pdf;
+    }
+  }
+}
+
+TEST_F(PlainE2e, LinesThatCannotBeReadOrPrinted) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string bytes, err;
+  } cases[] = {
+      {{"--plain"},
+       "#\nfine\nab\xff\xfe\n",
+       "ERROR: neither UTF-8 nor Shift_JIS : list.dat:3: byte 3 (0xFF)\n"},
+      {{"--plain"},
+       "#\nab\x07"
+       "cd\n",
+       "ERROR: character cannot be printed : list.dat:2: U+0007\n"},
+      {{"--plain", "--encoding=utf-8"},
+       "#\n\x93\x8c\x8b\x9e\n",
+       "ERROR: not UTF-8 : list.dat:2: byte 1 (0x93)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    harness::Result r = convert(c.bytes, c.options);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(PlainE2e, WithoutPlainLinesAreLatex) {
+  const std::string data = "#\n\\bf Bold & {x} $y$\n #12 Suite\n";
+  harness::Result r = convert(data, {});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string tex = dir_.read("list.tex").value_or("");
+  EXPECT_NE(tex.find(" \\bf Bold & {x} $y$ \n"), std::string::npos) << tex;
+  EXPECT_EQ(tex.find("RequirePackage"), std::string::npos) << tex;
+
+  r = convert(data, {"--plain"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  tex = dir_.read("list.tex").value_or("");
+  EXPECT_NE(tex.find(" \\textbackslash{}bf Bold \\& \\{x\\} \\$y\\$\n"), std::string::npos) << tex;
+  EXPECT_NE(tex.find(" \\#12 Suite\n"), std::string::npos) << tex;
+}
