@@ -5,6 +5,7 @@
 
 #include "data/reader.h"
 #include "latex/latex.h"
+#include "text/encoding.h"
 #include "text/error.h"
 #include "text/text.h"
 
@@ -120,13 +121,25 @@ class RowReader {
   long line_ = 1;
 };
 
-// The header's names, trimmed, for the message of an unknown column.
+// A header name or a name asked for, trimmed, in UTF-8: a Shift_JIS header (Japanese Excel)
+// matches the names typed on a UTF-8 terminal. A text that is neither stays as it is.
+std::string name_text(std::string_view text) {
+  text = trim(text);
+  if (utf8_error(text) == std::string_view::npos) return std::string(text);
+  std::u32string codes;
+  if (!decode_line(text, Encoding::shift_jis, codes).ok) return std::string(text);
+  std::string utf8;
+  for (char32_t code : codes) append_utf8(utf8, code);
+  return utf8;
+}
+
+// The header's names, for the message of an unknown column.
 std::string header_names(const std::vector<Field>& fields, size_t count) {
   if (count == 0) return "none";
   std::string names;
   for (size_t i = 0; i < count; ++i) {
     if (i > 0) names.append(", ");
-    names.append(trim(fields[i].text));
+    names.append(name_text(fields[i].text));
   }
   return names;
 }
@@ -230,9 +243,9 @@ std::vector<CsvRecord> read_csv(std::string_view bytes, std::string_view file,
   if (!columns.names.empty()) {
     if (!reader.next(fields, count, line)) count = 0;
     for (const std::string& name : columns.names) {
-      std::string_view wanted = trim(name);
+      std::string wanted = name_text(name);
       size_t index = 0;
-      while (index < count && trim(fields[index].text) != wanted) ++index;
+      while (index < count && name_text(fields[index].text) != wanted) ++index;
       if (index == count) {
         std::string text(wanted);
         text.append(" in ").append(place(file, line));
