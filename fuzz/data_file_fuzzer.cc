@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The same data read from a file behind comment lines, so that the two blocks of the reader
   // split it somewhere, must give the same document.
   const std::string path = (fuzz::scratch_dir() / "fuzz.dat").string();
-  fuzz::write_file(path, fuzz::block_padding(fuzz::split_point(bytes)) + std::string(bytes));
+  fuzz::write_file(path, fuzz::padded_for_blocks(bytes, fuzz::split_point(bytes)));
   Outcome file = convert_file(path, plain);
   if (file.document != memory.document || file.error != memory.error) {
     fuzz::fail("a split between blocks changes the document");
@@ -95,5 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   copies.label_no = 3;
   copies.copies = 3;
   convert_memory(bytes, copies);
+
+  // The same bytes as plain text, and as a CSV export.
+  RunOptions plain_text;
+  plain_text.plain = true;
+  convert_memory(bytes, plain_text);
+  try {
+    std::vector<CsvRecord> rows = read_csv(bytes, "fuzz.csv", CsvOptions{});
+    std::string document;
+    TextOutput output(document);
+    convert_csv_document(rows, "fuzz.csv", output, small_sheet(), FormSettings{}, plain_text);
+  } catch (const FatalError& error) {
+    if (!std::string_view(error.what()).starts_with("ERROR: "))
+      fuzz::fail("a CSV error without its form");
+  }
   return 0;
 }

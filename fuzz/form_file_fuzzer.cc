@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Behind comment lines, so that two blocks of the reader split the form file somewhere, it
   // must read the same.
-  fuzz::write_file(path, fuzz::block_padding(fuzz::split_point(bytes)) + std::string(bytes));
+  fuzz::write_file(path, fuzz::padded_for_blocks(bytes, fuzz::split_point(bytes)));
   {
     FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) fuzz::fail("cannot open the form file");

@@ -79,4 +79,14 @@ inline size_t split_point(std::string_view bytes) {
   std::abort();
 }
 
+// `bytes` behind block_padding, so that the text-mode reader splits them between two blocks
+// somewhere. A byte-order mark, which the reader skips only at the very start, stays there, and
+// the padding is shorter by its length.
+inline std::string padded_for_blocks(std::string_view bytes, size_t tail) {
+  constexpr std::string_view mark = "\xEF\xBB\xBF";
+  if (!bytes.starts_with(mark)) return block_padding(tail) + std::string(bytes);
+  return std::string(mark) + block_padding(tail + mark.size()) +
+         std::string(bytes.substr(mark.size()));
+}
+
 }  // namespace fuzz
