@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Times typesetting into a PDF in pieces on all cores (the typesetting subsystem, through the
-# gumsheet_pdf driver) against the serial pipeline (convert, one platex run, one dvipdfmx run),
-# side by side: on every core, then on two (taskset -c 0,1 --jobs=2). Prints the times, the ratio,
+# Times gumsheet --pdf, which typesets in pieces on all cores, against the serial pipeline
+# (convert, one platex run, one dvipdfmx run), side by side: on every core, then on two
+# (taskset -c 0,1 --jobs=2). Prints the times, the ratio,
 # the cores used and the page counts, which must agree.
 #
 #   bench/pdf_run.sh [BUILD_DIR] [LABELS]     (defaults: build-bench, 100000 three-line labels)
@@ -22,9 +22,8 @@ done
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target gumsheet gumsheet_pdf >/dev/null
+cmake --build "$build" -j "$(nproc)" --target gumsheet >/dev/null
 gumsheet=$(realpath "$build/gumsheet")
-typeset=$(realpath "$build/bench/gumsheet_pdf")
 rm -rf "$out" && mkdir -p "$out"/serial "$out"/pieces "$out"/two
 cp bench/bench.cfg "$out/gumsheet.cfg"
 
@@ -46,18 +45,18 @@ start=$(now)
   dvipdfmx -q -f ptex-haranoaji.map labels.dvi)
 serial=$(seconds "$start" "$(now)")
 
-# run_pieces FOLDER [taskset -c LIST] DRIVER OPTIONS: convert, then typeset with the driver.
+# run_pieces FOLDER [taskset -c LIST] [OPTIONS]: gumsheet --pdf, from the data to the PDF.
 run_pieces() {
   local folder=$1
   shift
-  (cd "$out/$folder" && "$gumsheet" -f ../gumsheet.cfg bench-3x8 ../labels.dat >/dev/null &&
-    mv ../labels.tex . && "$@" labels.tex labels.pdf)
+  cp "$out/labels.dat" "$out/$folder/"
+  (cd "$out/$folder" && "$@" --pdf -f ../gumsheet.cfg bench-3x8 labels.dat)
 }
 start=$(now)
-run_pieces pieces "$typeset"
+run_pieces pieces "$gumsheet"
 pieces=$(seconds "$start" "$(now)")
 start=$(now)
-run_pieces two taskset -c 0,1 "$typeset" --jobs=2
+run_pieces two taskset -c 0,1 "$gumsheet" --jobs=2
 two=$(seconds "$start" "$(now)")
 
 cores=$(nproc)
