@@ -362,31 +362,52 @@ TEST_F(FaultTest, ExtremeNumbersInTheFormFile) {
              "FLAT flat 8 12.5 0 2 66 1e-320 3 8 1 1 64 30.9 2\n"
              "NEG neg 8 12.5 0 2 66 34 3 -1e308 1 1 64 30.9 2\n"
              "TALL tall 8 12.5 0 2 66 34 3 1e308 1 1 64 30.9 2\n");
+  // The document of "#\nA\n#\nB\n" with -F: the office preamble with these lengths, then `body`.
+  auto document = [](std::string top, std::string side, std::string width, std::string height,
+                     std::string body) {
+    std::string text = fixtures::office_preamble;
+    auto put = [&](const std::string& from, const std::string& to) {
+      text.replace(text.find(from), from.size(), to);
+    };
+    put("topmargin}{-12.9mm}", "topmargin}{" + top + "mm}");
+    put("oddsidemargin}{-17.4mm}", "oddsidemargin}{" + side + "mm}");
+    put("evensidemargin}{-17.4mm}", "evensidemargin}{" + side + "mm}");
+    put("textheight}{272mm}", "textheight}{" + height + "mm}");
+    put("textwidth}{200mm}", "textwidth}{" + width + "mm}");
+    put("picture}(200,272)", "picture}(" + width + "," + height + ")");
+    return text + body + "\\end{picture}\n\\end{document}\n";
+  };
+  // Labels A and B framed in the first two cells, their x and the y of frame and text.
+  auto two_labels = [](std::string x_a, std::string x_b, std::string y_frame, std::string y_text) {
+    std::string body;
+    for (const auto& [x, text] : {std::pair{x_a, "A"}, std::pair{x_b, "B"}}) {
+      body += "\\put(" + x + "," + y_frame + "){\\framebox(64,30.9){ }}\n";
+      body += "\\put(" + x + "," + y_text + "){\\makebox(64,26.9){%\n\\Large " + text + " \n}}\n";
+    }
+    return body;
+  };
   struct Case {
     std::string type;
-    std::vector<std::string> expected;  // lines the document holds
+    std::string document;
   } cases[] = {
       // Written as computed; a subnormal box offset is written as 0.
-      {"BIG",
-       {"\\setlength{\\topmargin}{-1e+308mm}\n", "\\setlength{\\oddsidemargin}{1e+308mm}\n",
-        "\\put(0,240.1){\\framebox(64,30.9){ }}\n", "\\put(68,240.1){\\framebox(64,30.9){ }}\n"}},
+      {"BIG", document("-1e+308", "1e+308", "200", "272", two_labels("0", "68", "240.1", "242.1"))},
       // The width overflows to infinity; the second column lies 1e308 mm to the right.
       {"WIDE",
-       {"\\setlength{\\textwidth}{infmm}\n", "\\begin{picture}(inf,272)(0,0)\n",
-        "\\put(1e+308,240.1){\\framebox(64,30.9){ }}\n"}},
+       document("-12.9", "-17.4", "inf", "272", two_labels("1", "1e+308", "240.1", "242.1"))},
       // A height of 8e-320 mm is 0.
-      {"FLAT", {"\\begin{picture}(200,0)(0,0)\n", "\\put(1,-31.9){\\framebox(64,30.9){ }}\n"}},
+      {"FLAT", document("-12.9", "-17.4", "200", "0", two_labels("1", "69", "-31.9", "-29.9"))},
       // No label position at all: nothing is drawn, each placement changes the sheet.
-      {"NEG", {"\\begin{picture}(200,-inf)(0,0)\n", "\\newpage\n"}},
+      {"NEG",
+       document("-12.9", "-17.4", "200", "-inf",
+                "\\end{picture}\n\\newpage\n\\noindent%\n\\begin{picture}(200,-inf)(0,0)\n")},
   };
   for (const Case& c : cases) {
     harness::Result r = run_in(dir_, {"-F", "-fextreme.cfg", c.type}, "#\nA\n#\nB\n");
     EXPECT_EQ(r.status, 0) << c.type << ": " << r.err;
-    EXPECT_TRUE(r.out.ends_with(trailer)) << c.type;
-    for (const std::string& line : c.expected) {
-      EXPECT_NE(r.out.find(line), std::string::npos) << c.type << " lacks " << line << r.out;
-    }
+    EXPECT_EQ(r.out, c.document) << c.type;
   }
+
   EXPECT_EQ(count(run_in(dir_, {"-F", "-fextreme.cfg", "NEG"}, "#\nA\n#\nB\n").out, "\\put"), 0u);
 
   // 1e308 rows give more labels than a sheet can number.
