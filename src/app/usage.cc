@@ -59,6 +59,14 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   std::string text;
   text.append("        --help    : this text, on standard output\n");
   text.append("        --version : the version\n");
+  text.append("        --plain   : label lines are plain text, every character printed as typed\n");
+  text.append("        --encoding=utf-8|shift_jis : of plain text (default: each line by itself)\n");
+  text.append("        --csv[=,|;|tab] : fname is a CSV export, one row a label (plain text)\n");
+  text.append("        --columns=LIST  : the CSV fields to print, by header name or number\n");
+  text.append("        --header  : skip the first CSV row\n");
+  text.append("        --pdf     : typeset the document into fname.pdf as well\n");
+  text.append("        --jobs=N  : with --pdf, pieces typeset at once (default: the cores)\n");
+  text.append("        --check [type ...] : check the form file's types, convert nothing\n");
   text.append("  Without -f the form file is the first of ./").append(cfg);
   text.append(", ").append(cfg).append(" beside the\n");
   text.append("  program, $XDG_CONFIG_HOME/gumsheet/").append(cfg);
