@@ -18,6 +18,8 @@
 
 #include "fixtures.h"
 #include "harness.h"
+#include "pdf_checks.h"
+#include "tex_tools.h"
 #include "text/error.h"
 
 namespace {
@@ -25,48 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 using harness::TempDir;
 
-const char* const tex_packages =
-    "texlive-lang-japanese texlive-latex-base texlive-binaries poppler-utils";
-
-std::string find_program(const std::string& name) {
-  std::istringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
-harness::Result run_tool(const TempDir& dir, const std::string& name,
-                         std::vector<std::string> args) {
-  harness::Command command;
-  command.binary = find_program(name);
-  command.argv0 = name;
-  command.args = std::move(args);
-  command.directory = dir.path();
-  return harness::run(command);
-}
-
-// Label records of three lines, "nameK", "streetK", "cityK"; `special` replaces line L (0..2) of
-// record K (from 1) by its text.
-std::string label_data(int records,
-                       const std::map<std::pair<int, int>, std::string>& special = {}) {
-  const char* const kinds[] = {"name", "street", "city"};
-  std::string data;
-  for (int k = 1; k <= records; ++k) {
-    data += "#\n";
-    for (int l = 0; l < 3; ++l) {
-      auto it = special.find({k, l});
-      data += (it != special.end() ? it->second : kinds[l] + std::to_string(k)) + "\n";
-    }
-  }
-  return data;
-}
-
-// The data line (from 1) of line L of record K in label_data.
-long data_line(int record, int line) {
-  return 4L * (record - 1) + line + 2;
-}
+using pdf_checks::count;
+using pdf_checks::data_line;
+using pdf_checks::entries;
+using pdf_checks::fonts_not_embedded;
+using pdf_checks::label_data;
+using pdf_checks::words_of;
+using tex_tools::run_tool;
 
 // The source map of a document converted from plain records (no copies, no fills): the label
 // text lines of the document, in order, are the text lines of the data, in order.
@@ -93,68 +60,10 @@ std::vector<SourceLine> source_map(const std::string& document, const std::strin
   return sources;
 }
 
-// The pages and words of `pdf` as pdftotext -bbox reports them, one line each.
-std::string words_of(const TempDir& dir, const std::string& pdf) {
-  harness::Result words = run_tool(dir, "pdftotext", {"-bbox", pdf, "words.html"});
-  EXPECT_EQ(words.status, 0) << words.err;
-  std::istringstream html(dir.read("words.html").value_or(""));
-  std::string kept;
-  for (std::string line; std::getline(html, line);) {
-    size_t at = line.find_first_not_of(' ');
-    if (at != std::string::npos &&
-        (line.compare(at, 6, "<page ") == 0 || line.compare(at, 6, "<word ") == 0)) {
-      kept += line.substr(at) + "\n";
-    }
-  }
-  return kept;
-}
-
-long count(const std::string& text, const std::string& what) {
-  long n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-// The fonts pdffonts lists that are not embedded, one line each.
-std::string fonts_not_embedded(const TempDir& dir, const std::string& pdf) {
-  harness::Result fonts = run_tool(dir, "pdffonts", {pdf});
-  EXPECT_EQ(fonts.status, 0) << fonts.err;
-  std::istringstream lines(fonts.out);
-  std::string missing;
-  int n = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (++n <= 2) continue;  // the heading
-    std::istringstream fields(line);
-    std::vector<std::string> words;
-    for (std::string word; fields >> word;) words.push_back(word);
-    // name, type (one or more words), encoding, emb, sub, uni, object, ID
-    if (words.size() < 7 || words[words.size() - 5] != "yes") missing += line + "\n";
-  }
-  EXPECT_GT(n, 2) << "no fonts at all";
-  return missing;
-}
-
-std::vector<std::string> entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class Pdf : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"platex", "latex", "dvipdfmx", "dviconcat", "pdftotext", "pdffonts"}) {
-      if (!find_program(tool).empty()) continue;
-      const char* require = std::getenv("GUMSHEET_REQUIRE_TEX");
-      if (require && std::string(require) == "1") {
-        FAIL() << tool << " not found; install " << tex_packages;
-      }
-      GTEST_SKIP() << tool << " not found: to run the PDF tests, install " << tex_packages
-                   << " (Debian packages)";
-    }
+    PDF_CHECKS_REQUIRE_TOOLS();
     const char* old = std::getenv("TMPDIR");
     if (old) old_tmpdir_ = old;
     had_tmpdir_ = old != nullptr;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/app.h"
 #include "data/convert.h"
@@ -11,6 +12,12 @@
 #include "text/error.h"
 
 namespace {
+
+// A label line as messages show it: without the space that stands for its line feed.
+std::string shown(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
 
 // The document line of each label line: its label's first line, past the frame, three lines
 // for each line before it.
@@ -25,7 +32,7 @@ std::vector<SourceLine> document_lines(const std::string& document,
       if (document[counted_to] == '\n') ++line;
     }
     long first = line + (label.framed ? 1 : 0) + 3L * label.line_index;
-    lines.push_back(SourceLine{first, label.data_line, label.text});
+    lines.push_back(SourceLine{first, label.data_line, shown(label.text)});
   }
   return lines;
 }
@@ -42,7 +49,7 @@ void check_shift_jis_text(const std::vector<LabelSource>& labels, std::string_vi
     reported_line = label.data_line;
     report.append(data_name).append(":").append(std::to_string(label.data_line)).append(": ");
     report.append(msg::sjis_dropped).append(std::string(dropped->bytes)).append(" : ");
-    report.append(label.text).append("\n");
+    report.append(shown(label.text)).append("\n");
   }
   if (!report.empty()) throw FatalError(report + std::string(msg::sjis_use_plain));
 }
