@@ -43,7 +43,7 @@ std::string log_problems(const std::string& log) {
   std::istringstream lines(log);
   std::string problems;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("!", 0) == 0 || line.find("LaTeX Error") != std::string::npos ||
+    if (line.starts_with("!") || line.find("LaTeX Error") != std::string::npos ||
         line.find("Missing character") != std::string::npos) {
       problems += line + "\n";
     }

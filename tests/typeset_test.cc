@@ -12,6 +12,7 @@
 
 #include "form/form.h"
 #include "harness.h"
+#include "tex_tools.h"
 
 namespace {
 
@@ -109,25 +110,8 @@ std::vector<std::string> split_words(const std::string& line) {
   return words;
 }
 
-std::string find_program(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');) {
-    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return "";
-}
-
-harness::Result run_tool(const TempDir& dir, const std::string& name,
-                         std::vector<std::string> args) {
-  harness::Command command;
-  command.binary = find_program(name);
-  command.argv0 = name;
-  command.args = std::move(args);
-  command.directory = dir.path();
-  return harness::run(command);
-}
+using tex_tools::find_program;
+using tex_tools::run_tool;
 
 // The lines of a TeX log that report an error.
 std::string tex_errors(const std::string& log) {
