@@ -112,6 +112,38 @@ TEST(Options, InvalidOptions) {
       {{"-#32768"}, "ERROR: Invalid argument : -#32768\n"},
       {{"-D-32769"}, "ERROR: Invalid argument : -D-32769\n"},
       {{"-#99999999999999999999999"}, "ERROR: Invalid argument : -#99999999999999999999999\n"},
+      // Long options: a word the program does not know, or a value where none belongs.
+      {{"--frame"}, "ERROR: Invarid argument : --frame\n"},
+      {{"--Help"}, "ERROR: Invarid argument : --Help\n"},
+      {{"--help=yes"}, "ERROR: Invarid argument : --help=yes\n"},
+      {{"--encoding"}, "ERROR: Invarid argument : --encoding\n"},
+      {{"--encoding=latin1"}, "ERROR: Invalid argument : --encoding=latin1\n"},
+      {{"--jobs=0"}, "ERROR: Invalid argument : --jobs=0\n"},
+      {{"--jobs=2x"}, "ERROR: Invalid argument : --jobs=2x\n"},
+      {{"--csv=|"}, "ERROR: unknown CSV delimiter : |\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(error_of(c.args), c.report) << c.args[0];
+}
+
+TEST(Options, LongOptions) {
+  CommandLine p = parse({"-F", "--plain", "--encoding=shift_jis", "-r", "--pdf", "--jobs=3",
+                         "--version", "--help", "T", "--check"});
+  EXPECT_TRUE(p.options.frame);
+  EXPECT_EQ(p.options.align, Align::right);
+  EXPECT_TRUE(p.options.plain);
+  EXPECT_EQ(p.options.encoding, Encoding::shift_jis);
+  EXPECT_TRUE(p.pdf);
+  EXPECT_EQ(p.jobs, 3);
+  EXPECT_TRUE(p.want_version);
+  EXPECT_TRUE(p.want_help);
+  EXPECT_FALSE(p.check);  // after the type, an argument is positional
+  EXPECT_EQ(p.positional, (Strings{"T", "--check"}));
+
+  p = parse({"--csv=tab", "--columns=Name,City", "--header", "T"});
+  EXPECT_TRUE(p.csv);
+  EXPECT_TRUE(p.options.plain);  // a cell is plain text
+  EXPECT_EQ(p.csv_options.delimiter, '\t');
+  EXPECT_EQ(p.csv_options.columns.names, (Strings{"Name", "City"}));
+  EXPECT_TRUE(p.csv_options.header);
+  EXPECT_EQ(parse({"--csv", "T"}).csv_options.delimiter, 0);  // found from the first row
 }
