@@ -61,23 +61,19 @@ bool RecordLoop::process_record(DataReader& reader) {
   return true;
 }
 
-std::string_view RecordLoop::label_text(std::string_view line, std::string_view file,
+std::string_view RecordLoop::plain_text(std::string_view line, std::string_view file,
                                         long line_number) {
-  if (!options_.plain) return line;
   plain_.clear();
   append_plain_line(plain_, line, options_.encoding, platex_, file, line_number);
   return plain_;
 }
 
-void RecordLoop::draw(const LabelRecord& label) {
-  if (sources_ != nullptr) {
-    size_t offset = output_.written();
-    for (int i = 0; i < label.line_count; ++i) {
-      sources_->push_back(LabelSource{offset, i, options_.frame, label.source_lines[i],
-                                      std::string(label.line(i))});
-    }
+void RecordLoop::note_sources(const LabelRecord& label) {
+  size_t offset = output_.written();
+  for (int i = 0; i < label.line_count; ++i) {
+    sources_->push_back(
+        LabelSource{offset, i, options_.frame, label.source_lines[i], std::string(label.line(i))});
   }
-  write_label(output_, sheet_, page_, options_, label_no_, label);
 }
 
 void RecordLoop::place_record(const LabelRecord& label, bool fill, bool record_follows) {

@@ -40,7 +40,9 @@ class RecordLoop {
 
   // The text of a label line read from data line `line_number` of `file`: the line itself, or as
   // plain text, the LaTeX that prints it as typed.
-  std::string_view label_text(std::string_view line, std::string_view file, long line_number);
+  std::string_view label_text(std::string_view line, std::string_view file, long line_number) {
+    return options_.plain ? plain_text(line, file, line_number) : line;
+  }
 
   // Places `label` at the running position: on the rest of the sheet when `fill`, else
   // options.copies times. `record_follows` tells whether another record comes after it, which
@@ -62,5 +64,11 @@ class RecordLoop {
   LabelRecord label_;
   std::string plain_;  // the plain-text conversion of the last line
 
-  void draw(const LabelRecord& label);
+  std::string_view plain_text(std::string_view line, std::string_view file, long line_number);
+  // Draws `label` at the running position, noting its lines' sources where they are wanted.
+  void draw(const LabelRecord& label) {
+    if (sources_ != nullptr) note_sources(label);
+    write_label(output_, sheet_, page_, options_, label_no_, label);
+  }
+  void note_sources(const LabelRecord& label);
 };
