@@ -82,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       arguments.back().push_back(byte == '/' || byte == '\0' ? '_' : byte);
     }
   }
+  // --pdf starts TeX for every input, far too slow for a fuzzer; the PDF tests cover it.
+  for (const std::string& argument : arguments) {
+    if (argument.starts_with("--pdf")) return 0;
+  }
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
