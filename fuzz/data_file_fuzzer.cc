@@ -101,10 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plain_text.plain = true;
   convert_memory(bytes, plain_text);
   try {
-    std::vector<CsvRecord> rows = read_csv(bytes, "fuzz.csv", CsvOptions{});
+    TextInput csv(bytes, "fuzz.csv");
     std::string document;
     TextOutput output(document);
-    convert_csv_document(rows, "fuzz.csv", output, small_sheet(), FormSettings{}, plain_text);
+    convert_csv_document(csv, CsvOptions{}, output, small_sheet(), FormSettings{}, plain_text);
   } catch (const FatalError& error) {
     if (!std::string_view(error.what()).starts_with("ERROR: "))
       fuzz::fail("a CSV error without its form");

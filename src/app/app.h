@@ -83,9 +83,6 @@ void print_help(const std::string& prog_name, const std::string& form_file);
 void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
              const CommandLine& command);
 
-// Writes `bytes` as the whole of file `name`.
-void write_whole_file(const std::string& name, const std::string& bytes);
-
 // --check: checks the type lines of `form_file` (those named in `types`, or all) and writes each
 // finding as "FILE:LINE: TYPE: what" to standard output. Returns the exit status: 0 when nothing
 // was found, 1 otherwise.

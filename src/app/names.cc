@@ -27,6 +27,14 @@ size_t name_start(std::string_view path) {
   return start;
 }
 
+// The program name plus ".cfg", lower-cased: the form file's name in every place it is looked for.
+std::string form_file_name(const std::string& prog_name) {
+  std::string name = prog_name;
+  name.append(form_extension);
+  lower_sjis(name);
+  return name;
+}
+
 bool is_readable(const std::string& path) {
   return ::access(path.c_str(), R_OK) == 0;
 }
@@ -75,9 +83,7 @@ std::string program_name(std::string_view self_path) {
 std::string find_form_file(std::string_view self_path, const std::string& prog_name,
                            const std::string& given) {
   if (!given.empty()) return given;
-  std::string base = prog_name;
-  base.append(form_extension);
-  lower_sjis(base);
+  std::string base = form_file_name(prog_name);
   if (is_readable(base)) return base;
   // Beside the program. The directory part keeps its case: on this system letter case matters.
   std::string beside(self_path.substr(0, name_start(self_path)));
@@ -88,9 +94,7 @@ std::string search_form_file(std::string_view self_path, const std::string& prog
                              const std::string& given) {
   std::string classic = find_form_file(self_path, prog_name, given);
   if (!given.empty() || is_readable(classic)) return classic;
-  std::string base = prog_name;
-  base.append(form_extension);
-  lower_sjis(base);
+  std::string base = form_file_name(prog_name);
   for (const std::string& candidate : {user_library(base), installed_library(base)}) {
     if (!candidate.empty() && is_readable(candidate)) return candidate;
   }

@@ -112,8 +112,8 @@ CommandLine parse_options(int argc, char** argv) {
         } else if (next + 1 < argc) {
           command.form_file = argv[++next];
         } else {
-          command.form_file
-              .clear();  // the default form file is looked for, and the usage text shown
+          // No name: the default form file is looked for, and the usage text shown.
+          command.form_file.clear();
         }
         break;
       default:

@@ -10,6 +10,7 @@
 #include "pdf/pdf.h"
 #include "text/encoding.h"
 #include "text/error.h"
+#include "text/files.h"
 
 namespace {
 
@@ -80,10 +81,8 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   {
     TextOutput memory(document);
     if (command.csv) {
-      std::string bytes;
-      for (std::string line; input.read_line(line);) bytes += line;
-      std::vector<CsvRecord> rows = read_csv(bytes, data_name, command.csv_options);
-      convert_csv_document(rows, data_name, memory, sheet, settings, command.options, &labels);
+      convert_csv_document(input, command.csv_options, memory, sheet, settings, command.options,
+                           &labels);
     } else {
       try {
         convert_document(input, memory, sheet, settings, command.options, &labels);
@@ -110,13 +109,4 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   job.jobs = command.jobs;
   job.progress = ::isatty(2) == 1;
   typeset_pdf(job);
-}
-
-void write_whole_file(const std::string& name, const std::string& bytes) {
-  FileHandle out(std::fopen(name.c_str(), "wb"));
-  if (!out) fatal(msg::cant_open, name);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size() ||
-      std::fclose(out.release()) != 0) {
-    fatal(msg::cant_write, name);
-  }
 }

@@ -7,33 +7,18 @@
 #include "app/app.h"
 #include "data/convert.h"
 #include "text/error.h"
+#include "text/files.h"
 
 namespace {
 
-// Converts the data on `input` into `output`, as records or as the rows of a CSV export (read
-// whole and checked first, so that a bad file leaves no document behind).
-void convert(TextInput& input, TextOutput& output, const SheetType& sheet,
-             const FormSettings& settings, const CommandLine& command) {
-  if (!command.csv) {
-    convert_document(input, output, sheet, settings, command.options);
-    return;
-  }
-  std::string bytes;
-  for (std::string line; input.read_line(line);) bytes += line;
-  std::vector<CsvRecord> rows = read_csv(bytes, input.name(), command.csv_options);
+// A CSV export converted whole in memory, so that a faulty file leaves no document behind.
+std::string csv_document(TextInput& input, const SheetType& sheet, const FormSettings& settings,
+                         const CommandLine& command) {
   std::string document;
-  {
-    TextOutput memory(document);
-    convert_csv_document(rows, input.name(), memory, sheet, settings, command.options);
-  }
-  output.put(document);
-}
-
-void convert_and_flush(TextInput& input, TextOutput& output, const SheetType& sheet,
-                       const FormSettings& settings, const CommandLine& command,
-                       std::string_view out_name) {
-  convert(input, output, sheet, settings, command);
-  if (!output.flush()) fatal(msg::cant_write, out_name);
+  TextOutput memory(document);
+  convert_csv_document(input, command.csv_options, memory, sheet, settings, command.options);
+  memory.flush();
+  return document;
 }
 
 }  // namespace
@@ -52,7 +37,12 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
   if (files.data_file == standard_stream_name) {
     TextInput input(stdin, std::string(standard_input_name));
     TextOutput output(stdout);
-    convert_and_flush(input, output, sheet, settings, command, standard_output_name);
+    if (command.csv) {
+      output.put(csv_document(input, sheet, settings, command));
+    } else {
+      convert_document(input, output, sheet, settings, command.options);
+    }
+    if (!output.flush()) fatal(msg::cant_write, standard_output_name);
     return;
   }
   // Writing the output over the data would empty the data before it is read.
@@ -62,26 +52,15 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
   TextInput input(data.get(), files.data_file);
   if (command.csv) {
     // The whole export is read and converted before the output is opened.
-    std::string document;
-    {
-      TextOutput memory(document);
-      convert(input, memory, sheet, settings, command);
-    }
-    FileHandle out(std::fopen(files.out_file.c_str(), "wb"));
-    if (!out) fatal(msg::cant_open, files.out_file);
-    {
-      TextOutput output(out.get());
-      output.put(document);
-      if (!output.flush()) fatal(msg::cant_write, files.out_file);
-    }
-    if (std::fclose(out.release()) != 0) fatal(msg::cant_write, files.out_file);
+    write_whole_file(files.out_file, csv_document(input, sheet, settings, command));
     return;
   }
   FileHandle out(std::fopen(files.out_file.c_str(), "wb"));
   if (!out) fatal(msg::cant_open, files.out_file);
   {
     TextOutput output(out.get());
-    convert_and_flush(input, output, sheet, settings, command, files.out_file);
+    convert_document(input, output, sheet, settings, command.options);
+    if (!output.flush()) fatal(msg::cant_write, files.out_file);
   }
   data.reset();
   if (std::fclose(out.release()) != 0) fatal(msg::cant_write, files.out_file);

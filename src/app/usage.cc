@@ -60,7 +60,8 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   text.append("        --help    : this text, on standard output\n");
   text.append("        --version : the version\n");
   text.append("        --plain   : label lines are plain text, every character printed as typed\n");
-  text.append("        --encoding=utf-8|shift_jis : of plain text (default: each line by itself)\n");
+  text.append(
+      "        --encoding=utf-8|shift_jis : of plain text (default: each line by itself)\n");
   text.append("        --csv[=,|;|tab] : fname is a CSV export, one row a label (plain text)\n");
   text.append("        --columns=LIST  : the CSV fields to print, by header name or number\n");
   text.append("        --header  : skip the first CSV row\n");

@@ -5,9 +5,18 @@
 
 namespace {
 
-// The preamble line that plain text needs, or none.
-std::string_view extra_preamble(const RunOptions& options, bool platex) {
-  return options.plain ? plain_preamble(platex) : std::string_view();
+// Writes the preamble (with the line plain text needs), has `body` place the records through the
+// record loop, and ends the document.
+template <typename Body>
+void write_document(TextOutput& output, const SheetType& sheet, const FormSettings& settings,
+                    const RunOptions& options, std::vector<LabelSource>* sources, Body body) {
+  const PageSize page = page_size_of(sheet);
+  const bool platex = is_platex_class(settings.documentstyle);
+  RecordLoop records(output, sheet, page, options, platex, sources);
+  write_preamble(output, sheet, page, settings,
+                 options.plain ? plain_preamble(platex) : std::string_view());
+  body(records);
+  write_trailer(output);
 }
 
 }  // namespace
@@ -15,30 +24,27 @@ std::string_view extra_preamble(const RunOptions& options, bool platex) {
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
                       const FormSettings& settings, const RunOptions& options,
                       std::vector<LabelSource>* sources) {
-  const PageSize page = page_size_of(sheet);
-  const bool platex = is_platex_class(settings.documentstyle);
   DataReader reader(input);
-  RecordLoop records(output, sheet, page, options, platex, sources);
-  write_preamble(output, sheet, page, settings, extra_preamble(options, platex));
-  while (records.process_record(reader)) {
-  }
-  write_trailer(output);
+  write_document(output, sheet, settings, options, sources, [&](RecordLoop& records) {
+    while (records.process_record(reader)) {
+    }
+  });
 }
 
-void convert_csv_document(const std::vector<CsvRecord>& rows, std::string_view file,
-                          TextOutput& output, const SheetType& sheet, const FormSettings& settings,
+void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
+                          const SheetType& sheet, const FormSettings& settings,
                           const RunOptions& options, std::vector<LabelSource>* sources) {
-  const PageSize page = page_size_of(sheet);
-  const bool platex = is_platex_class(settings.documentstyle);
-  RecordLoop records(output, sheet, page, options, platex, sources);
-  write_preamble(output, sheet, page, settings, extra_preamble(options, platex));
-  LabelRecord label;
-  for (size_t row = 0; row < rows.size(); ++row) {
-    label.line_count = 0;
-    for (const std::string& line : rows[row].lines) {
-      label.add_line(records.label_text(line, file, rows[row].line), rows[row].line);
+  std::string bytes;
+  input.read_all(bytes);
+  const std::vector<CsvRecord> rows = read_csv(bytes, input.name(), csv);
+  write_document(output, sheet, settings, options, sources, [&](RecordLoop& records) {
+    LabelRecord label;
+    for (size_t row = 0; row < rows.size(); ++row) {
+      label.line_count = 0;
+      for (const std::string& line : rows[row].lines) {
+        label.add_line(records.label_text(line, input.name(), rows[row].line), rows[row].line);
+      }
+      records.place_record(label, false, row + 1 < rows.size());
     }
-    records.place_record(label, false, row + 1 < rows.size());
-  }
-  write_trailer(output);
+  });
 }

@@ -18,8 +18,8 @@ void convert_document(TextInput& input, TextOutput& output, const SheetType& she
                       const FormSettings& settings, const RunOptions& options,
                       std::vector<LabelSource>* sources = nullptr);
 
-// The same for the rows of a CSV file named `file`, each row a record at the running position;
-// their lines are plain text.
-void convert_csv_document(const std::vector<CsvRecord>& rows, std::string_view file,
-                          TextOutput& output, const SheetType& sheet, const FormSettings& settings,
+// The same for the CSV export on `input`, read whole first: each row a record at the running
+// position, its lines plain text.
+void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
+                          const SheetType& sheet, const FormSettings& settings,
                           const RunOptions& options, std::vector<LabelSource>* sources = nullptr);

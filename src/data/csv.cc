@@ -1,5 +1,6 @@
 #include "data/csv.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -134,14 +135,14 @@ std::string name_text(std::string_view text) {
 }
 
 // The header's names, for the message of an unknown column.
-std::string header_names(const std::vector<Field>& fields, size_t count) {
-  if (count == 0) return "none";
-  std::string names;
-  for (size_t i = 0; i < count; ++i) {
-    if (i > 0) names.append(", ");
-    names.append(name_text(fields[i].text));
+std::string joined(const std::vector<std::string>& names) {
+  if (names.empty()) return "none";
+  std::string text;
+  for (const std::string& name : names) {
+    if (!text.empty()) text.append(", ");
+    text.append(name);
   }
-  return names;
+  return text;
 }
 
 // Adds the lines of `field` to `record`, leaving out blank ones.
@@ -242,17 +243,18 @@ std::vector<CsvRecord> read_csv(std::string_view bytes, std::string_view file,
   const CsvColumns& columns = options.columns;
   if (!columns.names.empty()) {
     if (!reader.next(fields, count, line)) count = 0;
+    std::vector<std::string> header;
+    for (size_t i = 0; i < count; ++i) header.push_back(name_text(fields[i].text));
     for (const std::string& name : columns.names) {
       std::string wanted = name_text(name);
-      size_t index = 0;
-      while (index < count && name_text(fields[index].text) != wanted) ++index;
-      if (index == count) {
+      auto found = std::find(header.begin(), header.end(), wanted);
+      if (found == header.end()) {
         std::string text(wanted);
         text.append(" in ").append(place(file, line));
-        text.append(" (columns: ").append(header_names(fields, count)).append(")");
+        text.append(" (columns: ").append(joined(header)).append(")");
         fatal(msg::csv_unknown_column, text);
       }
-      chosen.push_back(index);
+      chosen.push_back(static_cast<size_t>(found - header.begin()));
     }
   } else if (options.header) {
     reader.next(fields, count, line);

@@ -330,10 +330,12 @@ std::optional<Finding> TypeNames::add(const std::string& name, long line_no) {
       "defined again: only the type of line " + std::to_string(at->second) + " is ever found"};
 }
 
-std::vector<Finding> check_form_file(TextInput& input, std::string_view file,
-                                     const std::vector<std::string>& types,
-                                     std::vector<std::string>& papers) {
-  std::vector<Finding> findings;
+FormCheck check_form_file(TextInput& input, std::string_view file,
+                          const std::vector<std::string>& types) {
+  FormCheck check;
+  check.missing = types;
+  std::vector<Finding>& findings = check.findings;
+  std::vector<std::string>& papers = check.papers;
   TypeNames names;
   auto wanted = [&](const std::string& name) {
     return types.empty() || std::find(types.begin(), types.end(), name) != types.end();
@@ -341,6 +343,7 @@ std::vector<Finding> check_form_file(TextInput& input, std::string_view file,
   scan_type_lines(input, file, [&](const TypeLine& type) {
     std::optional<Finding> twice = names.add(type.sheet.name, type.line_number);
     if (!wanted(type.sheet.name)) return true;
+    std::erase(check.missing, type.sheet.name);
     std::string note = paper_note(paper_of(type.settings));
     if (std::find(papers.begin(), papers.end(), note) == papers.end()) papers.push_back(note);
     for (const std::vector<Finding>& found :
@@ -351,5 +354,5 @@ std::vector<Finding> check_form_file(TextInput& input, std::string_view file,
     if (twice) findings.push_back(*twice);
     return true;
   });
-  return findings;
+  return check;
 }

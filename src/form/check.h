@@ -65,9 +65,14 @@ class TypeNames {
   std::map<std::string, long> first_line_;
 };
 
-// The findings of every check for the type lines of the form file `input` (named `file`), or of
-// those named in `types` when it is not empty, in file order. The papers assumed are noted in
-// `papers`, once each. A form error ends the scan as it ends a conversion.
-std::vector<Finding> check_form_file(TextInput& input, std::string_view file,
-                                     const std::vector<std::string>& types,
-                                     std::vector<std::string>& papers);
+// What the checks of a whole form file found.
+struct FormCheck {
+  std::vector<Finding> findings;     // in file order
+  std::vector<std::string> papers;   // the papers assumed, as paper_note says them, once each
+  std::vector<std::string> missing;  // the types asked for that the file lacks
+};
+
+// Every check for the type lines of the form file `input` (named `file`), or for those named in
+// `types` when it is not empty. A form error ends the scan as it ends a conversion.
+FormCheck check_form_file(TextInput& input, std::string_view file,
+                          const std::vector<std::string>& types);

@@ -181,10 +181,10 @@ TEST(Check, TheBundledLibraryHasNoFinding) {
   FileHandle file(std::fopen(library.c_str(), "rb"));
   ASSERT_TRUE(file) << library;
   TextInput input(file.get(), library);
-  std::vector<std::string> papers;
-  EXPECT_EQ(check_form_file(input, library, {}, papers), std::vector<Finding>{});
+  FormCheck check = check_form_file(input, library, {});
+  EXPECT_EQ(check.findings, std::vector<Finding>{});
   // Every type's paper is known: A4 and Letter.
-  EXPECT_EQ(papers.size(), 2u) << papers.front();
+  EXPECT_EQ(check.papers.size(), 2u) << check.papers.front();
   int types = 0;
   std::rewind(file.get());
   TextInput again(file.get(), library);

@@ -4,32 +4,12 @@
 #include <string>
 
 #include "form/sheet.h"
+#include "text/encoding.h"
 
 namespace pdf {
 
 bool is_utf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80                    ? 1
-                    : lead >= 0xC2 && lead <= 0xDF ? 2
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                   : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    if (length == 3 && ((lead == 0xE0 && static_cast<unsigned char>(text[i + 1]) < 0xA0) ||
-                        (lead == 0xED && static_cast<unsigned char>(text[i + 1]) >= 0xA0))) {
-      return false;
-    }
-    if (length == 4 && ((lead == 0xF0 && static_cast<unsigned char>(text[i + 1]) < 0x90) ||
-                        (lead == 0xF4 && static_cast<unsigned char>(text[i + 1]) >= 0x90))) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
+  return utf8_error(text) == std::string_view::npos;
 }
 
 std::string_view preamble_of(std::string_view document) {

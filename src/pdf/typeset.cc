@@ -21,6 +21,7 @@
 #include "pdf/process.h"
 #include "pdf/tex_log.h"
 #include "text/error.h"
+#include "text/files.h"
 
 namespace fs = std::filesystem;
 
@@ -50,13 +51,6 @@ std::string slurp(const fs::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-void write_file(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) fatal(msg::cant_write, path.string());
 }
 
 // A private folder under $TMPDIR (or /tmp), removed with the object unless kept.
@@ -285,7 +279,7 @@ void typeset_pdf(const TypesetJob& job) {
   for (size_t i = 0; i < pieces.size(); ++i) {
     const std::string name = "piece" + std::to_string(i + 1);
     try {
-      write_file(scratch.path() / (name + ".tex"), pieces[i].text);
+      write_whole_file((scratch.path() / (name + ".tex")).string(), pieces[i].text);
     } catch (const FatalError&) {
       for (pid_t pid : running) stop(pid);
       throw;

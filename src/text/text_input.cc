@@ -102,6 +102,13 @@ size_t TextInput::read_line(char* buffer, size_t size) {
   return count;
 }
 
+void TextInput::read_all(std::string& bytes) {
+  while (fill()) {
+    bytes.append(begin_, end_);
+    begin_ = end_;
+  }
+}
+
 bool TextInput::read_line(std::string& line) {
   if (!fill()) return false;
   std::string text;

@@ -34,6 +34,9 @@ class TextInput {
   // Returns false at the end of the data, leaving `line` unchanged.
   bool read_line(std::string& line);
 
+  // Reads the rest of the data, whole, into `bytes`.
+  void read_all(std::string& bytes);
+
   // The name shown in messages.
   const std::string& name() const { return name_; }
 
