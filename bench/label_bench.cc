@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "fixtures.h"
-#include "latex/latex.h"
+#include "latex/frame.h"
+#include "latex/label.h"
+#include "latex/text_output.h"
 
 namespace {
 
@@ -16,13 +18,13 @@ void BM_WriteLabel(benchmark::State& state) {
   LabelRecord label =
       fixtures::make_label({"Yamada Hanako ", "1-2-3 Sakura-cho ", "Tokyo 150-0002 "});
   const PageSize page = page_size_of(sheet);
-  RunOptions options;
-  options.frame = state.range(0) == 1;
+  LabelStyle style;
+  style.frame = state.range(0) == 1;
   {
     TextOutput output(sink);
     int32_t label_no = 1;
     for (auto _ : state) {
-      write_label(output, sheet, page, options, label_no, label);
+      write_label(output, sheet, page, style, label_no, label);
       label_no = label_no == 24 ? 1 : label_no + 1;
     }
     output.flush();

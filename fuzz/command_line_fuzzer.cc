@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
+#include "app/entry.h"
 #include "support.h"
 
 namespace {

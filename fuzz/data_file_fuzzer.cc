@@ -8,10 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "data/data.h"
+#include "data/convert.h"
+#include "data/records.h"
 #include "form/form.h"
 #include "support.h"
 #include "text/error.h"
+#include "text/file_handle.h"
 
 namespace {
 

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "data/data.h"
+#include "app/usage.h"
+#include "data/convert.h"
 #include "form/form.h"
 #include "support.h"
 #include "text/error.h"
+#include "text/file_handle.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "form/form.h"
-#include "latex/latex.h"
+#include "latex/frame.h"
+#include "latex/label.h"
+#include "latex/text_output.h"
 #include "text/error.h"
 
 namespace fixtures {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "form/form.h"
+#include "text/file_handle.h"
 #include "text/text_input.h"
 
 namespace {

@@ -1,10 +1,13 @@
 // --check: the form file's type lines checked, nothing converted.
+#include "app/check_run.h"
+
 #include <cstdio>
 #include <string>
 
-#include "app/app.h"
 #include "form/check.h"
 #include "text/error.h"
+#include "text/file_handle.h"
+#include "text/text_input.h"
 
 int check_form(const std::string& form_file, const std::vector<std::string>& types) {
   FileHandle file(std::fopen(form_file.c_str(), "rb"));

@@ -1,7 +1,14 @@
+#include "app/entry.h"
+
 #include <cstdio>
 #include <string>
 
-#include "app/app.h"
+#include "app/check_run.h"
+#include "app/names.h"
+#include "app/options.h"
+#include "app/pdf_run.h"
+#include "app/run.h"
+#include "app/usage.h"
 #include "form/form.h"
 #include "text/error.h"
 

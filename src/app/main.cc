@@ -1,4 +1,4 @@
-#include "app/app.h"
+#include "app/entry.h"
 
 int main(int argc, char** argv) {
   return gumsheet_main(argc, argv);

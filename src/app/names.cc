@@ -1,10 +1,13 @@
+#include "app/names.h"
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "app/app.h"
+#include "app/program.h"
 #include "text/text.h"
 
 namespace {
@@ -120,4 +123,13 @@ FileNames derive_file_names(std::string_view fname) {
   if (!is_readable(names.data_file)) names.data_file.append(data_extension);
   names.out_file.append(output_extension);
   return names;
+}
+
+bool same_file(const std::string& first, const std::string& second) {
+  if (first == second) return true;
+  struct stat first_stat, second_stat;
+  if (::stat(first.c_str(), &first_stat) != 0 || ::stat(second.c_str(), &second_stat) != 0) {
+    return false;
+  }
+  return first_stat.st_dev == second_stat.st_dev && first_stat.st_ino == second_stat.st_ino;
 }

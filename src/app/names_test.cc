@@ -1,9 +1,10 @@
+#include "app/names.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "app/app.h"
 #include "harness.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // The command-line options: one option per argument, all before the first positional argument.
+#include "app/options.h"
+
 #include <cstdint>
 #include <limits>
 
-#include "app/app.h"
 #include "text/error.h"
 #include "text/text.h"
 

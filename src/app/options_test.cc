@@ -1,9 +1,10 @@
+#include "app/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "fixtures.h"
 #include "text/error.h"
 

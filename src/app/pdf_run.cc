@@ -1,15 +1,18 @@
 // --pdf: the document is converted in memory, written as usual, then typeset into a PDF.
+#include "app/pdf_run.h"
+
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
+#include "app/names.h"
 #include "data/convert.h"
 #include "pdf/pdf.h"
 #include "text/encoding.h"
 #include "text/error.h"
+#include "text/file_handle.h"
 #include "text/files.h"
 
 namespace {

@@ -1,12 +1,13 @@
-#include <sys/stat.h>
+#include "app/run.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include "app/names.h"
 #include "data/convert.h"
 #include "text/error.h"
+#include "text/file_handle.h"
 #include "text/files.h"
 
 namespace {
@@ -22,15 +23,6 @@ std::string csv_document(TextInput& input, const SheetType& sheet, const FormSet
 }
 
 }  // namespace
-
-bool same_file(const std::string& first, const std::string& second) {
-  if (first == second) return true;
-  struct stat first_stat, second_stat;
-  if (::stat(first.c_str(), &first_stat) != 0 || ::stat(second.c_str(), &second_stat) != 0) {
-    return false;
-  }
-  return first_stat.st_dev == second_stat.st_dev && first_stat.st_ino == second_stat.st_ino;
-}
 
 void run(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
          const CommandLine& command) {

@@ -1,11 +1,14 @@
 // The usage text and the listing of the form file's sheet types.
+#include "app/usage.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
-#include "app/app.h"
+#include "app/program.h"
 #include "form/form.h"
 #include "text/error.h"
+#include "text/file_handle.h"
 
 namespace {
 
@@ -39,8 +42,6 @@ std::string type_line(const SheetType& sheet) {
   text.append(" --- ").append(sheet.description).append("\n");
   return text;
 }
-
-}  // namespace
 
 // Writes the type line of every sheet type of `form_file` to `stream`.
 void list_types(const std::string& form_file, std::FILE* stream) {
@@ -76,6 +77,8 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   text.append("  form file: ").append(form_file).append("\n");
   return text;
 }
+
+}  // namespace
 
 void print_usage(const std::string& prog_name, const std::string& form_file) {
   write_stream(usage_lines(prog_name), stderr);

@@ -7,8 +7,10 @@
 
 #include "data/csv.h"
 #include "data/records.h"
+#include "data/run_options.h"
 #include "form/sheet.h"
-#include "latex/latex.h"
+#include "latex/frame.h"
+#include "latex/text_output.h"
 #include "text/text_input.h"
 
 // Writes the document for the data on `input`: the preamble with the first sheet opened, every

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "data/reader.h"
-#include "latex/latex.h"
+#include "latex/label_record.h"
 #include "text/encoding.h"
 #include "text/error.h"
 #include "text/text.h"

@@ -1,3 +1,5 @@
+#include "data/reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "data/data.h"
 #include "fixtures.h"
 #include "text/error.h"
 

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "data/reader.h"
+#include "data/run_options.h"
 #include "form/sheet.h"
-#include "latex/latex.h"
+#include "latex/frame.h"
+#include "latex/label.h"
+#include "latex/text_output.h"
 
 // A label text line as the document holds it, and the data line it came from.
 struct LabelSource {
@@ -30,6 +33,7 @@ class RecordLoop {
         sheet_(sheet),
         page_(page),
         options_(options),
+        style_(options.style()),
         platex_(platex),
         sources_(sources),
         label_no_(options.label_no) {}
@@ -58,6 +62,7 @@ class RecordLoop {
   const SheetType& sheet_;
   const PageSize& page_;
   const RunOptions& options_;
+  const LabelStyle style_;
   bool platex_;
   std::vector<LabelSource>* sources_;
   int32_t label_no_;
@@ -68,7 +73,7 @@ class RecordLoop {
   // Draws `label` at the running position, noting its lines' sources where they are wanted.
   void draw(const LabelRecord& label) {
     if (sources_ != nullptr) note_sources(label);
-    write_label(output_, sheet_, page_, options_, label_no_, label);
+    write_label(output_, sheet_, page_, style_, label_no_, label);
   }
   void note_sources(const LabelRecord& label);
 };

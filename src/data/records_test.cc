@@ -1,3 +1,5 @@
+#include "data/records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/data.h"
+#include "data/convert.h"
 #include "fixtures.h"
 #include "text/error.h"
 
@@ -118,20 +120,21 @@ TEST(Records, StoreRoomExample) {
       {1, {{&a, 1}, {&b, 3}, {&c, 4}, {nullptr, 0}, {&d, 1}, {&d, 2}, {&d, 3}, {&d, 4}}},
       {2, {{&a, 1}, {&a, 2}, {&b, 3}, {&b, 4}, {nullptr, 0}, {&c, 1}, {&c, 2}, {&d, 3}, {&d, 4}}},
   };
-  for (const auto& c : cases) {
+  for (const auto& test : cases) {
     std::string expected;
     {
       TextOutput output(expected);
-      for (const auto& [label, position] : c.expected) {
+      for (const auto& [label, position] : test.expected) {
         if (label == nullptr) {
           write_page_break(output, page_size_of(sheet));
         } else {
-          write_label(output, sheet, page_size_of(sheet), framed(c.copies), position, *label);
+          write_label(output, sheet, page_size_of(sheet), framed(test.copies).style(), position,
+                      *label);
         }
       }
     }
-    RecordRun run = run_records(store_room, sheet, framed(c.copies));
-    EXPECT_EQ(run.tex, expected) << "copies " << c.copies;
+    RecordRun run = run_records(store_room, sheet, framed(test.copies));
+    EXPECT_EQ(run.tex, expected) << "copies " << test.copies;
     EXPECT_EQ(run.records, 4);
     EXPECT_EQ(run.label_no, 5);
   }

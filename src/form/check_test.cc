@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "text/file_handle.h"
 #include "text/text_input.h"
 
 namespace {

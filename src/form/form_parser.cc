@@ -5,6 +5,7 @@
 
 #include "form/form.h"
 #include "text/error.h"
+#include "text/file_handle.h"
 
 namespace {
 

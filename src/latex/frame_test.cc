@@ -1,9 +1,11 @@
+#include "latex/frame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fixtures.h"
-#include "latex/latex.h"
+#include "latex/text_output.h"
 
 namespace {
 

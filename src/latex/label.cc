@@ -48,7 +48,7 @@ std::string_view align_option(Align align) {
 }  // namespace
 
 void write_label(TextOutput& output, const SheetType& sheet, const PageSize& page,
-                 const RunOptions& options, int32_t label_no, const LabelRecord& label) {
+                 const LabelStyle& style, int32_t label_no, const LabelRecord& label) {
   // A type without a whole column has no cell to put a label in.
   int32_t n = column_count(sheet);
   if (n < 1) return;
@@ -67,9 +67,9 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
     h = ((sheet.box_pad * -2.0) + sheet.box_height) / static_cast<double>(label.line_count);
     font = font_size(h, sheet.cols);
   }
-  std::string_view align = align_option(options.align);
+  std::string_view align = align_option(style.align);
 
-  if (options.frame) {
+  if (style.frame) {
     LineBuilder(output, line_room)
         .text("\\put(")
         .pair(x, y_frame)

@@ -1,3 +1,5 @@
+#include "latex/label.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,31 +8,28 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "latex/latex.h"
+#include "latex/text_output.h"
 
 namespace {
 
 using fixtures::make_label;
 using fixtures::office_sheet;
 
-// A position and the options that shape the label drawn there.
+// A position and the style of the label drawn there.
 struct At {
   int32_t label_no;
-  RunOptions options;
+  LabelStyle style;
 };
 
 At at(int32_t label_no, bool frame = false, Align align = Align::centre) {
-  At place{label_no, RunOptions{}};
-  place.options.frame = frame;
-  place.options.align = align;
-  return place;
+  return At{label_no, LabelStyle{frame, align}};
 }
 
 std::string draw(const SheetType& sheet, const At& place, const LabelRecord& label) {
   std::string out;
   {
     TextOutput output(out);
-    write_label(output, sheet, page_size_of(sheet), place.options, place.label_no, label);
+    write_label(output, sheet, page_size_of(sheet), place.style, place.label_no, label);
   }
   return out;
 }

@@ -1,0 +1,10 @@
+// The --check run: the form file's type lines checked, nothing converted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Checks the type lines of `form_file` (those named in `types`, or all) and writes each finding
+// as "FILE:LINE: TYPE: what" to standard output. Returns the exit status: 0 when nothing was
+// found, 1 otherwise.
+int check_form(const std::string& form_file, const std::vector<std::string>& types);

@@ -1,0 +1,26 @@
+// The command line: the options that stand before the first positional argument.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/csv.h"
+#include "data/run_options.h"
+
+// What the command line asks for.
+struct CommandLine {
+  RunOptions options;
+  std::string form_file;  // named by -f; empty when not given
+  bool want_usage = false;
+  bool want_help = false;               // --help: the usage text on standard output, exit status 0
+  bool want_version = false;            // --version
+  bool csv = false;                     // --csv[=DELIMITER]: the data is a CSV export
+  CsvOptions csv_options;               // its delimiter, --columns=LIST and --header
+  bool pdf = false;                     // --pdf: typeset the document into a PDF as well
+  int jobs = 0;                         // --jobs=N: pieces typeset at once; 0: one per core
+  bool check = false;                   // --check: check the form file's types, convert nothing
+  std::vector<std::string> positional;  // every argument after the options
+};
+
+// Reads the command line `argv[0] .. argv[argc - 1]`; argv[0] is the program's own path.
+CommandLine parse_options(int argc, char** argv);

@@ -1,0 +1,18 @@
+// What the command line asks of the run.
+#pragma once
+
+#include <cstdint>
+
+#include "latex/label.h"
+#include "text/encoding.h"
+
+struct RunOptions {
+  bool frame = false;  // every label gets a frame
+  Align align = Align::centre;
+  int16_t label_no = 1;  // the position of the first placement on the first sheet
+  int16_t copies = 1;    // placements of each record; 0 or less places nothing
+  bool plain = false;    // label lines are plain text, printed as typed
+  Encoding encoding = Encoding::automatic;  // of plain text
+
+  LabelStyle style() const { return LabelStyle{frame, align}; }
+};

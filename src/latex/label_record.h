@@ -1,0 +1,26 @@
+// The text lines of the record being placed, and the data lines they came from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct LabelRecord {
+  static constexpr int16_t max_lines = 10;
+
+  std::array<std::string, max_lines> lines{};
+  std::array<long, max_lines> source_lines{};  // the data line each came from
+  int16_t line_count = 0;
+
+  std::string_view line(int index) const { return lines[index]; }
+
+  // Stores `text`, read from data line `source_line`, as the next line; false, storing nothing,
+  // when the record is full.
+  bool add_line(std::string_view text, long source_line = 0) {
+    if (line_count == max_lines) return false;
+    source_lines[line_count] = source_line;
+    lines[line_count++].assign(text);
+    return true;
+  }
+};
