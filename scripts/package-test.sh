@@ -22,7 +22,8 @@ for file in usr/bin/gumsheet usr/share/man/man1/gumsheet.1.gz usr/share/gumsheet
   [ -f "$scratch/root/$file" ] || { echo "package-test: the package lacks /$file" >&2; exit 1; }
 done
 for field in Package Version Maintainer Section Description Recommends; do
-  dpkg-deb -f "$package" "$field" | grep -q . ||
+  # Read whole: grep -q would close the pipe early, and pipefail would count dpkg-deb's SIGPIPE.
+  [ -n "$(dpkg-deb -f "$package" "$field")" ] ||
     { echo "package-test: the package has no $field" >&2; exit 1; }
 done
 
