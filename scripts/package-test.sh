@@ -18,9 +18,17 @@ package="$build/gumsheet_${version}_$(dpkg --print-architecture).deb"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$package" "$scratch/root"
-for file in usr/bin/gumsheet usr/share/man/man1/gumsheet.1.gz usr/share/gumsheet/gumsheet.cfg; do
+examples=usr/share/doc/gumsheet/examples
+files=(usr/bin/gumsheet usr/share/man/man1/gumsheet.1.gz usr/share/gumsheet/gumsheet.cfg
+  usr/share/doc/gumsheet/copyright)
+for example in examples/*.dat examples/*.csv examples/*.txt; do
+  [ -e "$example" ] && files+=("$examples/$(basename "$example")")
+done
+for file in "${files[@]}"; do
   [ -f "$scratch/root/$file" ] || { echo "package-test: the package lacks /$file" >&2; exit 1; }
 done
+grep -q '^License: Expat' "$scratch/root/usr/share/doc/gumsheet/copyright" ||
+  { echo "package-test: the copyright file names no MIT (Expat) licence" >&2; exit 1; }
 for field in Package Version Maintainer Section Description Recommends; do
   # Read whole: grep -q would close the pipe early, and pipefail would count dpkg-deb's SIGPIPE.
   [ -n "$(dpkg-deb -f "$package" "$field")" ] ||
@@ -33,6 +41,14 @@ printf '#\nYamada Hanako\n#5\nSuite 12\n' >"$scratch/empty/list.dat"
   gumsheet A4-3x8 list.dat)
 grep -q 'Yamada Hanako' "$scratch/empty/list.tex" ||
   { echo "package-test: the unpacked program did not convert" >&2; exit 1; }
+
+# The README's Quick start, as an installed user follows it: the examples copied out of the package.
+mkdir "$scratch/user"
+cp -r "$scratch/root/$examples" "$scratch/user/examples"
+(cd "$scratch/user" && XDG_CONFIG_HOME="$scratch/none" PATH="$scratch/root/usr/bin:$PATH" \
+  gumsheet A4-3x8 examples/mailing.dat)
+[ -s "$scratch/user/examples/mailing.tex" ] ||
+  { echo "package-test: the installed examples did not convert" >&2; exit 1; }
 
 if command -v lintian >/dev/null; then
   # Errors fail the test; warnings are shown.

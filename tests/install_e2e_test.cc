@@ -119,3 +119,22 @@ TEST_F(InstalledTest, MovedPrefixFindsItsOwnLibrary) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, expected_document());
 }
+
+TEST_F(InstalledTest, QuickStartRunsOnTheInstalledExamples) {
+  fs::path installed = prefix_->path() / "share" / "doc" / "gumsheet" / "examples";
+  for (const auto& entry : fs::directory_iterator(harness::source_file_path("examples"))) {
+    std::string name = entry.path().filename().string();
+    if (name.ends_with(".dat") || name.ends_with(".csv") || name.ends_with(".txt")) {
+      EXPECT_TRUE(fs::is_regular_file(installed / name)) << name << " is not installed";
+    }
+  }
+  fs::copy(installed, dir_.path() / "examples", fs::copy_options::recursive);
+  harness::Result r = run({"A4-3x8", "examples/mailing.dat"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  harness::TempDir build;
+  EXPECT_EQ(dir_.read("examples/mailing.tex"),
+            harness::run_in(build, {"-f", harness::source_file_path("gumsheet.cfg"), "A4-3x8"},
+                            harness::source_file("examples/mailing.dat"))
+                .out);
+}
