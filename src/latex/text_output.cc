@@ -1,26 +1,13 @@
 #include "latex/text_output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "text/files.h"
 
 namespace {
 
 // Writes straight to the file's descriptor, after whatever the stream itself still holds: through
 // the stream, every block would be split in two writes, and the system would take twice as long.
-bool write_all(std::FILE* file, const char* data, size_t size) {
-  if (std::fflush(file) != 0) return false;
-  int descriptor = fileno(file);
-  while (size > 0) {
-    ssize_t written = ::write(descriptor, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
+bool write_through(std::FILE* file, const char* data, size_t size) {
+  return std::fflush(file) == 0 && write_all(fileno(file), std::string_view(data, size));
 }
 
 }  // namespace
@@ -37,7 +24,7 @@ void TextOutput::drain() {
   if (used_ == 0) return;
   if (memory_ != nullptr) {
     memory_->append(buffer_, used_);
-  } else if (!write_all(file_, buffer_, used_)) {
+  } else if (!write_through(file_, buffer_, used_)) {
     failed_ = true;
   }
   handed_on_ += used_;
@@ -47,7 +34,7 @@ void TextOutput::drain() {
 void TextOutput::make_room() {
   if (memory_ != nullptr) return drain();
   size_t whole = used_ - used_ % page_size;
-  if (!write_all(file_, buffer_, whole)) failed_ = true;
+  if (!write_through(file_, buffer_, whole)) failed_ = true;
   handed_on_ += whole;
   std::memmove(buffer_, buffer_ + whole, used_ - whole);
   used_ -= whole;
@@ -68,7 +55,7 @@ void TextOutput::put_long(std::string_view text) {
   drain();
   if (memory_ != nullptr) {
     memory_->append(text);
-  } else if (!write_all(file_, text.data(), text.size())) {
+  } else if (!write_through(file_, text.data(), text.size())) {
     failed_ = true;
   }
   handed_on_ += text.size();

@@ -167,15 +167,6 @@ std::string keep_log(const fs::path& log, const TypesetJob& job, Scratch& scratc
   }
 }
 
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) fatal(msg::cant_write, standard_output_name);
-    bytes.remove_prefix(static_cast<size_t>(done));
-  }
-}
-
 // Puts the finished PDF at `target` through a temporary file of the target's folder, so that an
 // older file stays whole until the new one is complete.
 void move_into_place(const fs::path& pdf, const std::string& target) {
@@ -377,7 +368,9 @@ void typeset_pdf(const TypesetJob& job) {
 
   if (Interruption::signal()) throw FatalError("");
   if (job.pdf_path.empty()) {
-    write_all(1, slurp(scratch.path() / "out.pdf"));
+    if (!write_all(1, slurp(scratch.path() / "out.pdf"))) {
+      fatal(msg::cant_write, standard_output_name);
+    }
   } else {
     move_into_place(scratch.path() / "out.pdf", job.pdf_path);
   }

@@ -1,5 +1,8 @@
 #include "text/files.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "text/error.h"
@@ -13,4 +16,18 @@ void write_whole_file(const std::string& name, std::string_view bytes) {
       std::fclose(out.release()) != 0) {
     fatal(msg::cant_write, name);
   }
+}
+
+bool write_all(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return false;
+    if (written == 0) {  // no progress and no reason: count it as the device's failure
+      errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
 }
