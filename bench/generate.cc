@@ -110,13 +110,14 @@ std::string any_header(Random& random) {
       return "##";
     case 1:
       return "## 5";
+    // Positions that every sheet type of the check has (the smallest holds 3 labels).
     case 2:
     case 3:
-      return "#" + std::to_string(1 + random.below(30));
+      return "#" + std::to_string(1 + random.below(3));
     case 4:
-      return "#  " + std::to_string(1 + random.below(30)) + " and text";
+      return "#  " + std::to_string(1 + random.below(3)) + " and text";
     case 5:
-      return "#+" + std::to_string(1 + random.below(12));
+      return "#+" + std::to_string(1 + random.below(3));
     case 6:
       return "#x12";
     case 7:

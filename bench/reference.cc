@@ -178,6 +178,7 @@ void convert(Lines& lines, Document& document, const SheetType& sheet, const Opt
   double per_page = std::trunc(sheet.rows * sheet.cols);
   long last = per_page > 32767 ? 32767 : static_cast<long>(per_page);
   long label_no = 1;
+  bool sheet_full = false;  // a fill took the last position: the next placement begins a sheet
   std::string text[10];
   while (lines.read()) {
     std::string header = lines.line;
@@ -192,9 +193,11 @@ void convert(Lines& lines, Document& document, const SheetType& sheet, const Opt
         long long number = std::strtoll(start, nullptr, 10);
         if (number < -32768) fail("Label No. too small ", header);
         label_no = number > 32767 ? 32768 : static_cast<long>(number);
+        sheet_full = false;
       }
     }
     if (label_no <= 0) fail("Label No. too small ", header);
+    if (!sheet_full && label_no > last) fail("Label No. too large ", header);
     int count = 0;
     bool follows = false;
     while (lines.read()) {
@@ -207,12 +210,18 @@ void convert(Lines& lines, Document& document, const SheetType& sheet, const Opt
     }
     while (count > 0 && text[count - 1].empty()) --count;
     if (follows) lines.unread();
+    if (sheet_full && (fill || options.copies > 0)) {
+      document.page_break();
+      label_no = 1;
+      sheet_full = false;
+    }
     if (fill) {
       for (; label_no <= last; ++label_no) document.label(label_no, text, count);
+      sheet_full = true;
       continue;
     }
     for (long placements = options.copies; placements > 0; --placements) {
-      if (label_no <= last) document.label(label_no, text, count);
+      document.label(label_no, text, count);
       ++label_no;
       if (label_no > last) {
         label_no = 1;

@@ -124,6 +124,11 @@ TEST_F(CsvE2e, FaultyExportsLeaveNoDocument) {
        {"--csv", "--columns=Name,Town"},
        "ERROR: unknown column : Town in contacts.csv:1 (columns: Name, Company, Street, Street 2, "
        "City, Phone)\n"},
+      // A start position off the 12 positions of the sheet, named by the first row placed.
+      {"contacts.csv",
+       {"--csv", "--header", "-#13"},
+       "ERROR: Label No. too large : contacts.csv:2\n"},
+      {"contacts.csv", {"--csv", "-#0"}, "ERROR: Label No. too small : contacts.csv:1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

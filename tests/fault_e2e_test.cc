@@ -192,16 +192,15 @@ TEST_F(FaultTest, FormFileThatIsADirectory) {
 
 TEST_F(FaultTest, DataLineOfOneMebibyte) {
   const size_t mebibyte = 1 << 20;
-  // One long header line arrives as 4129 fill headers: the first fills the sheet, the others
-  // find it full.
+  // One long header line arrives as 4129 fill headers: each fills a sheet of its own.
   harness::Result r = convert(std::string(mebibyte, '#') + "\n", {"-F"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::string doc = document();
   EXPECT_TRUE(doc.starts_with(preamble));
   EXPECT_TRUE(doc.ends_with(trailer));
-  EXPECT_EQ(count(doc, "\\framebox"), 24u);
-  EXPECT_EQ(count(doc, "\\newpage"), 0u);
+  EXPECT_EQ(count(doc, "\\framebox"), 24u * 4129);
+  EXPECT_EQ(count(doc, "\\newpage"), 4128u);
 
   // Text pieces of 254 bytes are text lines: the 11th is one too many.
   r = convert("#\n" + std::string(mebibyte, 'a') + "\n");
@@ -397,10 +396,6 @@ TEST_F(FaultTest, ExtremeNumbersInTheFormFile) {
        document("-12.9", "-17.4", "inf", "272", two_labels("1", "1e+308", "240.1", "242.1"))},
       // A height of 8e-320 mm is 0.
       {"FLAT", document("-12.9", "-17.4", "200", "0", two_labels("1", "69", "-31.9", "-29.9"))},
-      // No label position at all: nothing is drawn, each placement changes the sheet.
-      {"NEG",
-       document("-12.9", "-17.4", "200", "-inf",
-                "\\end{picture}\n\\newpage\n\\noindent%\n\\begin{picture}(200,-inf)(0,0)\n")},
   };
   for (const Case& c : cases) {
     harness::Result r = run_in(dir_, {"-F", "-fextreme.cfg", c.type}, "#\nA\n#\nB\n");
@@ -408,23 +403,26 @@ TEST_F(FaultTest, ExtremeNumbersInTheFormFile) {
     EXPECT_EQ(r.out, c.document) << c.type;
   }
 
-  EXPECT_EQ(count(run_in(dir_, {"-F", "-fextreme.cfg", "NEG"}, "#\nA\n#\nB\n").out, "\\put"), 0u);
+  // No label position at all: the first record has no place, and nothing is lost unsaid.
+  harness::Result r = run_in(dir_, {"-F", "-fextreme.cfg", "NEG"}, "#\nA\n#\nB\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Label No. too large : # \n");
+  const std::string neg = document("-12.9", "-17.4", "200", "-inf", "");
+  EXPECT_EQ(r.out, neg.substr(0, neg.rfind("\\end{picture}")));  // the preamble, kept
 
   // 1e308 rows give more labels than a sheet can number.
-  harness::Result r = run_in(dir_, {"-fextreme.cfg", "TALL"}, "#\nA\n");
+  r = run_in(dir_, {"-fextreme.cfg", "TALL"}, "#\nA\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "ERROR: unusable sheet type : TALL (form file extreme.cfg)\n");
   EXPECT_EQ(r.out, "");
 }
 
 TEST_F(FaultTest, NumbersBeyondSixteenBits) {
-  // A header beyond every sheet is skipped and wraps the numbering; C begins the next sheet.
+  // A header beyond every sheet is no position of this one: B is never silently dropped.
   harness::Result r = convert("#\nA\n#99999999999\nB\n#\nC\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  std::string doc = document();
-  EXPECT_EQ(count(doc, "\\newpage"), 1u);
-  EXPECT_EQ(count(doc, "\\put(1,242.1){\\makebox(64,26.9){%\n"), 2u);  // A and C at position 1
-  EXPECT_EQ(doc.find("B "), std::string::npos);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: Label No. too large : #99999999999 \n");
+  EXPECT_EQ(count(document(), "\\put(1,242.1){\\makebox(64,26.9){%\n"), 1u);  // A, kept
 
   r = convert("#\nA\n#-99999999999\nB\n");
   EXPECT_EQ(r.status, 1);

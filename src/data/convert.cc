@@ -1,5 +1,7 @@
 #include "data/convert.h"
 
+#include <string>
+
 #include "data/reader.h"
 #include "latex/plain_text.h"
 
@@ -43,6 +45,11 @@ void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
       label.line_count = 0;
       for (const std::string& line : rows[row].lines) {
         label.add_line(records.label_text(line, input.name(), rows[row].line), rows[row].line);
+      }
+      // Each row takes the running position, as a plain header does; only the start position
+      // can lie off the sheet.
+      if (row == 0) {
+        records.check_position(std::string(input.name()) + ":" + std::to_string(rows[row].line));
       }
       records.place_record(label, false, row + 1 < rows.size());
     }

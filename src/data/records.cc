@@ -11,7 +11,7 @@ namespace {
 
 constexpr int32_t highest_position = std::numeric_limits<int16_t>::max();
 constexpr int32_t lowest_position = std::numeric_limits<int16_t>::min();
-// A position past the last one of any sheet: a placement there is skipped and wraps the numbering.
+// A position past the last one of any sheet: too large for every sheet type.
 constexpr int32_t beyond_every_sheet = highest_position + 1;
 // Any header number below the 16-bit range is simply too small.
 constexpr int32_t below_every_sheet = lowest_position - 1;
@@ -37,9 +37,13 @@ bool RecordLoop::process_record(DataReader& reader) {
   bool fill = header.size() > 1 && header[1] == '#';
   if (!fill) {
     IntScan scan = scan_int(header.substr(1));
-    if (scan.result == ScanResult::number) label_no_ = header_position(scan.value);
+    if (scan.result == ScanResult::number) {
+      // A numbered header places on the sheet it names, a full one included.
+      label_no_ = header_position(scan.value);
+      sheet_full_ = false;
+    }
   }
-  if (label_no_ <= 0) fatal(msg::label_no_too_small, header);
+  check_position(header);
 
   // The text lines run up to the next header or the end of the data. Blank lines count toward
   // the limit even when they end the record and are dropped below.
@@ -76,10 +80,22 @@ void RecordLoop::note_sources(const LabelRecord& label) {
   }
 }
 
+void RecordLoop::check_position(std::string_view shown) const {
+  if (label_no_ <= 0) fatal(msg::label_no_too_small, shown);
+  // After a fill the running position lies one past the sheet, where the next sheet begins.
+  if (!sheet_full_ && label_no_ > labels_per_page(sheet_)) fatal(msg::label_no_too_large, shown);
+}
+
 void RecordLoop::place_record(const LabelRecord& label, bool fill, bool record_follows) {
   int16_t last = labels_per_page(sheet_);
+  if (sheet_full_ && (fill || options_.copies > 0)) {
+    write_page_break(output_, page_);
+    label_no_ = 1;
+    sheet_full_ = false;
+  }
   if (fill) {
     for (; label_no_ <= last; ++label_no_) draw(label);
+    sheet_full_ = true;
     return;
   }
   for (int32_t placements = options_.copies; placements > 0; --placements) {

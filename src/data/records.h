@@ -48,13 +48,17 @@ class RecordLoop {
     return options_.plain ? plain_text(line, file, line_number) : line;
   }
 
-  // Places `label` at the running position: on the rest of the sheet when `fill`, else
-  // options.copies times. `record_follows` tells whether another record comes after it, which
-  // decides whether a full sheet is followed by a new one.
+  // "Label No. too small " or "Label No. too large " with `shown` when the running position lies
+  // off the sheet; one past its last position after a fill is where the next sheet begins.
+  void check_position(std::string_view shown) const;
+
+  // Places `label` at the running position, which check_position accepted: on the rest of the
+  // sheet when `fill`, else options.copies times. `record_follows` tells whether another record
+  // comes after it, which decides whether a full sheet is followed by a new one. After a fill,
+  // the next record that places anything begins the next sheet.
   void place_record(const LabelRecord& label, bool fill, bool record_follows);
 
-  // The position the next placement takes. Past the last position of every sheet (32768) after a
-  // header beyond the 16-bit range.
+  // The position the next placement takes: one past the sheet after a fill.
   int32_t label_no() const { return label_no_; }
 
  private:
@@ -66,6 +70,7 @@ class RecordLoop {
   bool platex_;
   std::vector<LabelSource>* sources_;
   int32_t label_no_;
+  bool sheet_full_ = false;  // a fill took the sheet's last position
   LabelRecord label_;
   std::string plain_;  // the plain-text conversion of the last line
 

@@ -155,10 +155,15 @@ TEST(Records, Sequencing) {
       {"copies past the end, nothing after", "#\nX\n", 3, 4, "X@4 | X@1 X@2"},
       {"copies past the end, a record after", "#\nX\n#\nY\n", 3, 4, "X@4 | X@1 X@2 Y@3 Y@4 | Y@1"},
       {"last placement on the last position", "#3\nA\n#\nB\n", 1, 1, "A@3 B@4"},
-      {"fill, then a plain header", "##\nF\n#\nP\n#\nQ\n", 1, 3, "F@3 F@4 | Q@1"},
-      {"fill, then a plain header at the end", "##\nF\n#\nP\n", 1, 3, "F@3 F@4"},
-      {"fill, then a numbered header", "##\nF\n#2\nN\n", 1, 3, "F@3 F@4 N@2"},
-      {"fill beyond the sheet", "##\nF\n##\nG\n#\nB\n#\nC\n", 1, 3, "F@3 F@4 | C@1"},
+      // After a fill, the next record that places anything begins the next sheet.
+      {"fill, then a plain header", "##\nF\n#\nP\n#\nQ\n", 1, 3, "F@3 F@4 | P@1 Q@2"},
+      {"fill, then a plain header at the end", "##\nF\n#\nP\n", 1, 3, "F@3 F@4 | P@1"},
+      {"fill at the end of the data", "##\nF\n", 1, 3, "F@3 F@4"},
+      {"fill, then copies", "##\nF\n#\nP\n", 3, 4, "F@4 | P@1 P@2 P@3"},
+      {"two fills in a row", "##\nF\n##\nG\n#\nB\n", 1, 3, "F@3 F@4 | G@1 G@2 G@3 G@4 | B@1"},
+      {"fill, then copy count 0", "##\nF\n#\nP\n##\nG\n", 0, 3, "F@3 F@4 | G@1 G@2 G@3 G@4"},
+      // A numbered header still places on the filled sheet.
+      {"fill, then a numbered header", "##\nF\n#2\nN\n#\nP\n", 1, 3, "F@3 F@4 N@2 P@3"},
       {"numbered header below the position", "#4\nA\n#2\nB\n#\nC\n", 1, 1, "A@4 | B@2 C@3"},
       {"copy count 0", "#\nA\n#3\nB\n##\nF\n", 0, 1, "F@3 F@4"},
       {"copy count below 0", "#\nA\n#2\nB\n", -2, 1, ""},
@@ -182,27 +187,18 @@ TEST(Records, HeaderNumbers) {
       {"#-", "A@1"},
       {"# ", "A@1"},
       {"##7", "A@1 A@2 A@3 A@4 A@5 A@6 A@7 A@8"},
-      {"#32767", "| B@1"},  // beyond the sheet: skipped, and the numbering wraps
-      {"#32768", "| B@1"},
-      {"#99999999999999999999", "| B@1"},
+      {"#8", "A@8"},
   };
   for (const auto& c : cases) {
     std::string data = std::string(c.header) + "\nA\n";
-    std::string expected = c.expected;
-    if (expected.find('|') != std::string::npos) data += "#\nB\n";
-    EXPECT_EQ(placements(data, grid(2, 4), framed()), expected) << c.header;
+    EXPECT_EQ(placements(data, grid(2, 4), framed()), c.expected) << c.header;
   }
 }
 
 TEST(Records, PositionsAtTheEdgeOf16Bits) {
   EXPECT_EQ(placements("#32767\nA\n#\nB\n", grid(1, 32767), framed()), "A@32767 | B@1");
-  EXPECT_EQ(run_records("#32768\nA\n", grid(1, 32767), framed()).label_no, 1);
-}
-
-TEST(Records, NoPositionOnTheSheet) {
-  // Every placement wraps at once; the sheet changes whenever a further record follows.
-  EXPECT_EQ(placements("#\nA\n#\nB\n", grid(0, 0), framed()), "|");
-  EXPECT_EQ(placements("#\nA\n#\nB\n", grid(0, 0), framed(2)), "| | |");
+  EXPECT_EQ(fixtures::error_of([] { run_records("#32768\nA\n", grid(1, 32767), framed()); }),
+            "ERROR: Label No. too large : #32768 \n");
 }
 
 TEST(Records, Errors) {
@@ -225,6 +221,14 @@ TEST(Records, Errors) {
       {ten_lines + "11\n", 1, 1, "ERROR: Label lines too many! : 11 \n"},
       {ten_lines + "11\n", 0, 1, "ERROR: Label lines too many! : 11 \n"},
       {"#\nA\n#0\n", 0, 1, "ERROR: Label No. too small : #0 \n"},
+      // Beyond the last position: the header's number, the start position, and after a fill.
+      {"#5\n", 1, 1, "ERROR: Label No. too large : #5 \n"},
+      {"#\nA\n#32767\n", 1, 1, "ERROR: Label No. too large : #32767 \n"},
+      {"#99999999999999999999\n", 1, 1, "ERROR: Label No. too large : #99999999999999999999 \n"},
+      {"#\n", 1, 5, "ERROR: Label No. too large : # \n"},
+      {"##\n", 1, 5, "ERROR: Label No. too large : ## \n"},
+      {"#9\n", 0, 1, "ERROR: Label No. too large : #9 \n"},
+      {"##\nF\n#5\n", 1, 1, "ERROR: Label No. too large : #5 \n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(
@@ -232,6 +236,9 @@ TEST(Records, Errors) {
         c.message)
         << c.data;
   }
+  // A sheet type without a label position has no position to take.
+  EXPECT_EQ(fixtures::error_of([] { run_records("#\nA\n", grid(0, 0), framed()); }),
+            "ERROR: Label No. too large : # \n");
 }
 
 }  // namespace

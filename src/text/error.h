@@ -23,6 +23,7 @@ inline constexpr std::string_view invarid_argument = "Invarid argument ";
 inline constexpr std::string_view file_not_opened = "file not opened ";
 inline constexpr std::string_view hash_expected = "'#' expected ";
 inline constexpr std::string_view label_no_too_small = "Label No. too small ";
+inline constexpr std::string_view label_no_too_large = "Label No. too large ";
 inline constexpr std::string_view label_lines_too_many = "Label lines too many! ";
 // Failures the program reports beyond the classic ones.
 inline constexpr std::string_view cant_read = "can't read file ";
