@@ -88,6 +88,54 @@ TEST_F(AppTest, OutputNeverOverwritesTheData) {
   EXPECT_EQ(dir_.read("b.dat"), data);
 }
 
+TEST_F(AppTest, PdfAndLogNeverOverwriteTheInputs) {
+  // With --pdf the run writes fname.pdf and, after a failure, fname.log: neither may be the data
+  // or the form file, by name or as a second name of it. Nothing at all is written then.
+  const std::string data = "#\nkeep me\n";
+  dir_.write("names.pdf", data);
+  dir_.write("fail.log", data);
+  dir_.write("k", data);
+  dir_.write("k.pdf", form_file);
+  dir_.write("l.log", form_file);
+  dir_.write("l", data);
+  dir_.write("b.dat", data);
+  std::filesystem::create_hard_link(dir_.path() / "b.dat", dir_.path() / "b.log");
+  struct Case {
+    std::vector<std::string> args;
+    std::string kept, stem, err;
+  } cases[] = {
+      {{"--pdf", "T24", "names.pdf"},
+       "names.pdf",
+       "names",
+       "ERROR: output would overwrite the data file : names.pdf\n"},
+      {{"--pdf", "T24", "fail.log"},
+       "fail.log",
+       "fail",
+       "ERROR: output would overwrite the data file : fail.log\n"},
+      {{"--pdf", "T24", "b.dat"},
+       "b.dat",
+       "b",
+       "ERROR: output would overwrite the data file : b.log\n"},
+      {{"-fk.pdf", "--pdf", "T24", "k"},
+       "k.pdf",
+       "k",
+       "ERROR: output would overwrite the form file : k.pdf\n"},
+      {{"-fl.log", "--pdf", "T24", "l"},
+       "l.log",
+       "l",
+       "ERROR: output would overwrite the form file : l.log\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    std::optional<std::string> before = dir_.read(c.kept);
+    harness::Result r = run_in(dir_, c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(dir_.read(c.kept), before);
+    EXPECT_FALSE(dir_.exists(c.stem + ".tex"));
+  }
+}
+
 TEST_F(AppTest, WriteFailureIsNoSuccess) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   dir_.write("full.dat", "#\nx\n");
@@ -103,6 +151,14 @@ TEST_F(AppTest, WriteFailureIsNoSuccess) {
   r = harness::run(command);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "ERROR: can't write file : standard output\n");
+
+  // What writes only to standard output fails there too.
+  for (std::string option : {"--help", "--version", "--check"}) {
+    command.args = {option};
+    r = harness::run(command);
+    EXPECT_EQ(r.status, 1) << option;
+    EXPECT_EQ(r.err, "ERROR: can't write file : standard output\n") << option;
+  }
 }
 
 TEST_F(AppTest, DataFileThatCannotBeRead) {

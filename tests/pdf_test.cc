@@ -89,6 +89,7 @@ class Pdf : public ::testing::Test {
     job.tex_name = "labels.tex";
     job.data_name = "labels.dat";
     job.pdf_path = (dir_.path() / "labels.pdf").string();
+    job.log_path = (dir_.path() / "labels.log").string();
     job.sources = source_map(job.document, data);
     return job;
   }
@@ -192,6 +193,7 @@ TEST_F(Pdf, MissingCharactersAreNamedWhole) {
 TEST_F(Pdf, ErrorsOutsideTheLabelsPointAtTheDocument) {
   TypesetJob job = convert(label_data(3), "@pre \"\\nosuchcommand\"\n");
   job.pdf_path.clear();  // to standard output: the log stays in the scratch folder
+  job.log_path.clear();
   std::string message = failure(job);
   EXPECT_TRUE(
       message.starts_with("labels.tex:11: Undefined control sequence.\n"
@@ -233,6 +235,7 @@ TEST_F(Pdf, LabelTextCannotReachOutsideItsFolder) {
 TEST_F(Pdf, ToStandardOutput) {
   TypesetJob job = convert(label_data(30));
   job.pdf_path.clear();
+  job.log_path.clear();
   const fs::path out = dir_.path() / "stdout.pdf";
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);

@@ -14,20 +14,38 @@
 
 namespace {
 
+// What went to standard output must have reached it: `status`, else "can't write file ".
+int after_output(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) fatal(msg::cant_write, standard_output_name);
+  return status;
+}
+
+// Every file the run writes (the document, and with --pdf the PDF and TeX's log) is checked
+// before anything is written: none may be the form file or the data file.
+void check_outputs(const FileNames& files, const std::string& form_file, bool pdf) {
+  std::vector<std::string> outputs = {files.out_file};
+  if (pdf)
+    outputs.insert(outputs.end(), {pdf_file_name(files.out_file), log_file_name(files.out_file)});
+  for (const std::string& output : outputs) {
+    if (same_file(form_file, output)) fatal(msg::output_is_form, output);
+    if (same_file(files.data_file, output)) fatal(msg::output_is_data, output);
+  }
+}
+
 int convert(int argc, char** argv) {
   std::string_view self_path = argc > 0 && argv[0] != nullptr ? argv[0] : "";
   std::string prog_name = program_name(self_path);
   CommandLine command = parse_options(argc, argv);
   if (command.want_version) {
     std::fputs(version_text().c_str(), stdout);
-    return 0;
+    return after_output(0);
   }
   std::string form_file = search_form_file(self_path, prog_name, command.form_file);
   if (command.want_help) {
     print_help(prog_name, form_file);
-    return 0;
+    return after_output(0);
   }
-  if (command.check) return check_form(form_file, command.positional);
+  if (command.check) return after_output(check_form(form_file, command.positional));
   const std::vector<std::string>& positional = command.positional;
   if (command.want_usage || positional.empty() || positional.size() > 2) {
     print_usage(prog_name, form_file);
@@ -42,9 +60,7 @@ int convert(int argc, char** argv) {
     print_usage(prog_name, form_file);
   }
   // The form file has been read by now, but writing the output over it would still lose it.
-  if (files.data_file != standard_stream_name && same_file(form_file, files.out_file)) {
-    fatal(msg::output_is_form, files.out_file);
-  }
+  if (files.data_file != standard_stream_name) check_outputs(files, form_file, command.pdf);
   if (command.pdf) {
     run_pdf(files, sheet, settings, command);
   } else {

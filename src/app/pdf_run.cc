@@ -58,12 +58,21 @@ void check_shift_jis_text(const std::vector<LabelSource>& labels, std::string_vi
   if (!report.empty()) throw FatalError(report + std::string(msg::sjis_use_plain));
 }
 
-std::string pdf_name(const std::string& out_file) {
+// `out_file` with `extension` in place of its own.
+std::string beside(const std::string& out_file, std::string_view extension) {
   size_t dot = out_file.rfind('.');
-  return out_file.substr(0, dot) + ".pdf";
+  return out_file.substr(0, dot).append(extension);
 }
 
 }  // namespace
+
+std::string pdf_file_name(const std::string& out_file) {
+  return beside(out_file, ".pdf");
+}
+
+std::string log_file_name(const std::string& out_file) {
+  return beside(out_file, ".log");
+}
 
 void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
              const CommandLine& command) {
@@ -107,7 +116,8 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   job.document = std::move(document);
   job.tex_name = from_stdin ? std::string(standard_stream_name) : files.out_file;
   job.data_name = data_name;
-  job.pdf_path = from_stdin ? std::string() : pdf_name(files.out_file);
+  job.pdf_path = from_stdin ? std::string() : pdf_file_name(files.out_file);
+  job.log_path = from_stdin ? std::string() : log_file_name(files.out_file);
   job.sources = document_lines(job.document, labels);
   job.jobs = command.jobs;
   job.progress = ::isatty(2) == 1;

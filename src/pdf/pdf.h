@@ -10,7 +10,8 @@
 #include "form/sheet.h"
 
 // One label text line of the document: the document line it stands on (1-based), the data line
-// it came from (1-based) and the text as the data file holds it (raw bytes).
+// it came from (1-based) and its text as the document holds it (with --plain, the LaTeX that
+// prints the line), without the space that stands for its line feed.
 struct SourceLine {
   long document_line = 0;
   long data_line = 0;
@@ -22,6 +23,7 @@ struct TypesetJob {
   std::string tex_name;   // the .tex file's name for messages ("-" for standard output)
   std::string data_name;  // the data file's name for messages ("standard input" for stdin)
   std::string pdf_path;   // where the PDF goes; empty: standard output
+  std::string log_path;   // where TeX's log of a failure is kept; empty: in the scratch folder
   std::vector<SourceLine> sources;  // sorted by document_line
   int jobs = 0;                     // pieces typeset at once; 0: the cores this process may use
   bool progress = false;            // one line of progress on standard error (for a terminal)

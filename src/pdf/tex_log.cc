@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "text/text.h"
+
 namespace pdf {
 
 namespace {
@@ -22,13 +24,9 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 
 // The number of a context line "l.NNN ...", or 0.
 long context_line(std::string_view line) {
-  if (!line.starts_with("l.")) return 0;
-  long number = 0;
-  size_t i = 2;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
-    number = number * 10 + (line[i] - '0');
-  }
-  return i > 2 ? number : 0;
+  if (!line.starts_with("l.") || line.size() < 3 || !is_digit(line[2])) return 0;
+  // Label text can make TeX show any number here: a long one is saturated, never overflows.
+  return static_cast<long>(scan_int(line.substr(2)).value);
 }
 
 int hex_digit(char c) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,23 @@ TEST(TexLog, ErrorsWithTheirLines) {
   ASSERT_EQ(alone.size(), 1u);
   EXPECT_EQ(alone[0].line, 0);
   EXPECT_TRUE(read_tex_errors("Output written on piece1.dvi (3 pages, 100 bytes).\n").empty());
+}
+
+TEST(TexLog, LineNumbersOfAnyLength) {
+  // Label text can make TeX show any "l." line: a number too long for a long is saturated.
+  const struct {
+    const char* context;
+    long line;
+  } cases[] = {
+      {"l.18 x", 18}, {"l.99999999999999999999999 x", std::numeric_limits<long>::max()},
+      {"l. 5", 0},    {"l.-5", 0},
+      {"l.", 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<TexError> errors = read_tex_errors(std::string("! Stop.\n") + c.context + "\n");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, c.line) << c.context;
+  }
 }
 
 TEST(TexLog, SourceOfADocumentLine) {

@@ -144,8 +144,8 @@ void sleep_briefly() {
 // Where the log of a failed run is kept for the user: beside the .tex file when the PDF goes to
 // a file, else in the (then kept) scratch folder.
 std::string keep_log(const fs::path& log, const TypesetJob& job, Scratch& scratch) {
-  if (!job.pdf_path.empty()) {
-    fs::path kept = fs::path(job.pdf_path).replace_extension(".log");
+  if (!job.log_path.empty()) {
+    fs::path kept = job.log_path;
     std::error_code failed;
     fs::copy_file(log, kept, fs::copy_options::overwrite_existing, failed);
     if (!failed) return kept.string();
