@@ -63,7 +63,7 @@ Outcome convert(TextInput& input, RunOptions options) {
 }
 
 Outcome convert_memory(std::string_view bytes, const RunOptions& options) {
-  auto input = std::make_unique<TextInput>(bytes, "fuzz.dat");
+  auto input = std::make_unique<TextInput>(bytes, "fuzz.dat", options.input_mode());
   return convert(*input, options);
 }
 
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plain_text.plain = true;
   convert_memory(bytes, plain_text);
   try {
-    TextInput csv(bytes, "fuzz.csv");
+    TextInput csv(bytes, "fuzz.csv", InputMode::lossless);
     std::string document;
     TextOutput output(document);
     convert_csv_document(csv, CsvOptions{}, output, small_sheet(), FormSettings{}, plain_text);

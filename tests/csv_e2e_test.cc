@@ -140,3 +140,20 @@ TEST_F(CsvE2e, FaultyExportsLeaveNoDocument) {
     EXPECT_FALSE(dir_.exists(stem + ".tex"));
   }
 }
+
+TEST_F(CsvE2e, CtrlZIsDataUnlessItEndsTheFile) {
+  dir_.write("list.csv", "Name,City\r\nBob,Berlin\r\nAl,Rome\r\n\x1a");
+  harness::Result r = run_in(
+      dir_,
+      {"--csv", "--header", "-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6", "list.csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string tex = dir_.read("list.tex").value_or("");
+  for (const char* text : {" Bob\n", " Berlin\n", " Al\n", " Rome\n"})
+    EXPECT_NE(tex.find(text), std::string::npos) << text << " not in:\n" << tex;
+
+  dir_.write("list.csv", "Name,City\nBob,Ber\x1alin\nAl,Rome\n");
+  r = run_in(dir_,
+             {"--csv", "-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6", "list.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: character cannot be printed : list.csv:2: U+001A\n");
+}

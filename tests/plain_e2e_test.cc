@@ -133,6 +133,57 @@ TEST_F(PlainE2e, LinesThatCannotBeReadOrPrinted) {
   }
 }
 
+TEST_F(PlainE2e, NoByteLostToTheOldTextMode) {
+  // Every line end reads as one, a Ctrl-Z ends the data only as the file's last byte, and no
+  // line is cut: what cannot be printed or does not fit is an error naming its line.
+  const std::string e127 = [] {
+    std::string text;
+    for (int i = 0; i < 127; ++i) text += "\xc3\xa9";
+    return text;
+  }();
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> printed;  // the label lines' LaTeX, in order
+    std::string err;
+  } cases[] = {
+      {"#\rAlice\rBob\r#\rCarol\r", {"Alice", "Bob", "Carol"}, ""},
+      {"#\r\nAlice\r\n#\nBob\n\x1a", {"Alice", "Bob"}, ""},
+      {"#\n" + e127 + "\n",
+       {[] {
+         std::string latex;
+         for (int i = 0; i < 127; ++i) latex += "\\'e";
+         return latex;
+       }()},
+       ""},
+      {"#\nBob Ber\x1alin\n#\nCarol\n",
+       {},
+       "ERROR: character cannot be printed : list.dat:2: U+001A\n"},
+      {std::string("#\nAl\0ice Smith\n", 16),
+       {},
+       "ERROR: character cannot be printed : list.dat:2: U+0000\n"},
+      {"#\nfine\n" + e127 + "\xc3\xa9\n", {}, "ERROR: label line too long : list.dat:3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 40));
+    harness::Result r = convert(c.bytes, {"--plain"});
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+    std::string tex = dir_.read("list.tex").value_or("");
+    size_t at = 0;
+    for (const std::string& line : c.printed) {
+      at = tex.find(" " + line + "\n", at);
+      EXPECT_NE(at, std::string::npos) << line << " not in:\n" << tex;
+    }
+  }
+
+  // The record format keeps its text mode: a Ctrl-Z ends the data.
+  harness::Result r = convert("#\nAlice\x1a\n#\nBob\n", {});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string tex = dir_.read("list.tex").value_or("");
+  EXPECT_NE(tex.find("Alice"), std::string::npos) << tex;
+  EXPECT_EQ(tex.find("Bob"), std::string::npos) << tex;
+}
+
 TEST_F(PlainE2e, WithoutPlainLinesAreLatex) {
   const std::string data = "#\n\\bf Bold & {x} $y$\n #12 Suite\n";
   harness::Result r = convert(data, {});

@@ -86,7 +86,7 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
     data.reset(std::fopen(files.data_file.c_str(), "rb"));
     if (!data) fatal(msg::cant_open, files.data_file);
   }
-  TextInput input(from_stdin ? stdin : data.get(), data_name);
+  TextInput input(from_stdin ? stdin : data.get(), data_name, command.options.input_mode());
 
   std::string document;
   std::vector<LabelSource> labels;

@@ -27,7 +27,7 @@ std::string csv_document(TextInput& input, const SheetType& sheet, const FormSet
 void run(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
          const CommandLine& command) {
   if (files.data_file == standard_stream_name) {
-    TextInput input(stdin, std::string(standard_input_name));
+    TextInput input(stdin, std::string(standard_input_name), command.options.input_mode());
     TextOutput output(stdout);
     if (command.csv) {
       output.put(csv_document(input, sheet, settings, command));
@@ -41,7 +41,7 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
   if (same_file(files.data_file, files.out_file)) fatal(msg::output_is_data, files.out_file);
   FileHandle data(std::fopen(files.data_file.c_str(), "rb"));
   if (!data) fatal(msg::cant_open, files.data_file);
-  TextInput input(data.get(), files.data_file);
+  TextInput input(data.get(), files.data_file, command.options.input_mode());
   if (command.csv) {
     // The whole export is read and converted before the output is opened.
     write_whole_file(files.out_file, csv_document(input, sheet, settings, command));

@@ -26,7 +26,7 @@ void write_document(TextOutput& output, const SheetType& sheet, const FormSettin
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
                       const FormSettings& settings, const RunOptions& options,
                       std::vector<LabelSource>* sources) {
-  DataReader reader(input);
+  DataReader reader(input, options.plain);
   write_document(output, sheet, settings, options, sources, [&](RecordLoop& records) {
     while (records.process_record(reader)) {
     }

@@ -153,7 +153,7 @@ void add_field(const Field& field, std::string_view file, CsvRecord& record) {
     size_t end = text.find('\n');
     std::string_view piece = text.substr(0, end);
     if (!is_blank(piece)) {
-      if (piece.size() > max_line_bytes) fatal(msg::csv_line_too_long, place(file, line));
+      if (piece.size() > max_line_bytes) fatal(msg::label_line_too_long, place(file, line));
       if (record.lines.size() == max_lines) {
         fatal(msg::label_lines_too_many, place(file, record.line));
       }

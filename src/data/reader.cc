@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/error.h"
 #include "text/text.h"
 
 bool DataReader::read_data_line() {
@@ -10,6 +11,31 @@ bool DataReader::read_data_line() {
     pushed_back_ = false;
     return true;
   }
+  return whole_lines_ ? read_whole_line() : read_piece();
+}
+
+bool DataReader::read_whole_line() {
+  for (;;) {
+    if (!input_.read_line(whole_)) return false;
+    line_number_ = next_line_number_;
+    if (whole_.back() == '\n') {
+      whole_.pop_back();
+      ++next_line_number_;
+    }
+    size_t first = whole_.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+      whole_.clear();
+      return true;
+    }
+    if (whole_[first] == '%') continue;
+    if (whole_.size() > max_line_length) {
+      fatal(msg::label_line_too_long, input_.name() + ":" + std::to_string(line_number_));
+    }
+    return true;
+  }
+}
+
+bool DataReader::read_piece() {
   for (;;) {
     // A long line arrives in pieces, and each piece is a line of its own from here on.
     size_t count = input_.read_line(line_, sizeof line_);

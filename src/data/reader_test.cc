@@ -14,9 +14,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines read_all(std::string_view bytes) {
-  TextInput input(bytes, "labels.dat");
-  DataReader reader(input);
+Lines read_all(std::string_view bytes, bool whole_lines = false) {
+  TextInput input(bytes, "labels.dat", whole_lines ? InputMode::lossless : InputMode::classic);
+  DataReader reader(input, whole_lines);
   Lines lines;
   while (reader.read_data_line() != 0) lines.emplace_back(reader.data_line());
   return lines;
@@ -46,6 +46,31 @@ TEST(DataReader, Lines) {
       {"\x1a#\n", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(read_all(c.bytes), c.lines) << c.bytes;
+}
+
+TEST(DataReader, WholeLines) {
+  // Plain text: no byte is cut or dropped, and only spaces and tabs are white space.
+  const std::string x254(254, 'x');
+  const struct {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"% comment\n  %indented\n\t%tabbed\n", {}},
+      {" \t \n\n", {"", ""}},
+      {"\x01\n\x1f \n", {"\x01", "\x1f "}},
+      {"a\tb\n\tc\n", {"a\tb", "\tc"}},
+      {"x\r\ny\rz\n", {"x", "y", "z"}},
+      {std::string("Al\0ice Smith\n", 13), {std::string("Al\0ice Smith", 12)}},
+      {"Ber\x1Alin\n\x1A", {"Ber\x1Alin"}},
+      {x254 + "\n#\n", {x254, "#"}},
+      {"% " + std::string(300, 'c') + "\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_all(c.bytes, true), c.lines) << c.bytes;
+
+  EXPECT_EQ(fixtures::error_of([] { read_all("#\nshort\n" + std::string(255, 'y') + "\n", true); }),
+            "ERROR: label line too long : labels.dat:3\n");
+  EXPECT_EQ(fixtures::error_of([] { read_all("#\r" + std::string(300, 'y'), true); }),
+            "ERROR: label line too long : labels.dat:2\n");
 }
 
 TEST(DataReader, PushBackIsAFlag) {

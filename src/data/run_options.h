@@ -5,6 +5,7 @@
 
 #include "latex/label.h"
 #include "text/encoding.h"
+#include "text/text_input.h"
 
 struct RunOptions {
   bool frame = false;  // every label gets a frame
@@ -15,4 +16,6 @@ struct RunOptions {
   Encoding encoding = Encoding::automatic;  // of plain text
 
   LabelStyle style() const { return LabelStyle{frame, align}; }
+  // Plain text and CSV exports lose no byte to the old text mode.
+  InputMode input_mode() const { return plain ? InputMode::lossless : InputMode::classic; }
 };

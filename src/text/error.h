@@ -37,7 +37,7 @@ inline constexpr std::string_view csv_bad_column_list = "bad column list ";
 inline constexpr std::string_view csv_bad_column_number = "bad column number ";
 inline constexpr std::string_view csv_unknown_column = "unknown column ";
 inline constexpr std::string_view csv_quote_open = "quote not closed ";
-inline constexpr std::string_view csv_line_too_long = "label line too long ";
+inline constexpr std::string_view label_line_too_long = "label line too long ";
 // Plain-text lines: a line that cannot be decoded, a character that cannot be typeset, and a
 // conversion the C library lacks.
 inline constexpr std::string_view not_utf8_or_sjis = "neither UTF-8 nor Shift_JIS ";

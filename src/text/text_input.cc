@@ -9,10 +9,11 @@ constexpr char ctrl_z = 0x1A;
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 }  // namespace
 
-TextInput::TextInput(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
+TextInput::TextInput(std::FILE* file, std::string name, InputMode mode)
+    : file_(file), name_(std::move(name)), mode_(mode) {}
 
-TextInput::TextInput(std::string_view bytes, std::string name)
-    : memory_(bytes), name_(std::move(name)) {}
+TextInput::TextInput(std::string_view bytes, std::string name, InputMode mode)
+    : memory_(bytes), name_(std::move(name)), mode_(mode) {}
 
 size_t TextInput::read_raw(char* out, size_t size) {
   if (file_ == nullptr) {
@@ -30,21 +31,31 @@ size_t TextInput::read_raw(char* out, size_t size) {
 // feed and a copy.
 void TextInput::translate(size_t size) {
   char* end = buffer_ + size;
-  if (char* stop = static_cast<char*>(std::memchr(buffer_, ctrl_z, size))) {
-    end = stop;
-    source_ended_ = true;
-    file_ = nullptr;
-    memory_ = {};
+  const bool lossless = mode_ == InputMode::lossless;
+  if (!lossless) {
+    if (char* stop = static_cast<char*>(std::memchr(buffer_, ctrl_z, size))) {
+      end = stop;
+      source_ended_ = true;
+      file_ = nullptr;
+      memory_ = {};
+    }
+  } else if (end > buffer_ && end[-1] == ctrl_z && !source_ended_) {
+    --end;
+    held_ctrl_z_ = true;  // the next block tells whether it is the last byte
   }
   char* out = static_cast<char*>(std::memchr(buffer_, '\r', static_cast<size_t>(end - buffer_)));
   if (out != nullptr) {
     for (const char* in = out; in < end; ++in) {
       if (*in == '\r') {
-        if (in + 1 == end && !source_ended_) {
+        if (in + 1 == end && !source_ended_ && !held_ctrl_z_) {
           held_cr_ = true;  // its line feed may come with the next block
           break;
         }
         if (in + 1 < end && in[1] == '\n') continue;
+        if (lossless) {
+          *out++ = '\n';
+          continue;
+        }
       }
       *out++ = *in;
     }
@@ -70,15 +81,20 @@ size_t TextInput::skip_byte_order_mark(size_t size) {
 bool TextInput::refill() {
   while (begin_ == end_) {
     if (source_ended_) return false;
-    size_t held = held_cr_ ? 1 : 0;
-    if (held_cr_) buffer_[0] = '\r';
-    held_cr_ = false;
+    size_t held = 0;
+    if (held_cr_) buffer_[held++] = '\r';
+    if (held_ctrl_z_) buffer_[held++] = ctrl_z;
+    bool ctrl_z_waits = held_ctrl_z_;
+    held_cr_ = held_ctrl_z_ = false;
     size_t count = read_raw(buffer_ + held, sizeof buffer_ - held);
     if (at_start_) {
       at_start_ = false;
       count = skip_byte_order_mark(count);
     }
-    if (count == 0) source_ended_ = true;
+    if (count == 0) {
+      source_ended_ = true;
+      if (ctrl_z_waits) --held;  // the file's last byte: the old end-of-file mark
+    }
     translate(held + count);
   }
   return true;

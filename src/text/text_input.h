@@ -1,7 +1,11 @@
 // The text-mode input stream: the one place that reads bytes from a file, standard input or
-// memory. A UTF-8 byte-order mark at the very start is skipped, a carriage return directly
-// followed by a line feed reads as one line feed (a lone carriage return stays), and a Ctrl-Z byte
-// ends the data for good.
+// memory. A UTF-8 byte-order mark at the very start is skipped and a carriage return directly
+// followed by a line feed reads as one line feed. The rest depends on the mode:
+// - classic (data and form files as the record format knows them): a lone carriage return stays
+//   and a Ctrl-Z byte ends the data for good;
+// - lossless (plain text and CSV exports): a lone carriage return is a line feed too, and a
+//   Ctrl-Z is a byte like any other, except as the very last byte, the old end-of-file mark,
+//   which is dropped.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +13,14 @@
 #include <string>
 #include <string_view>
 
+enum class InputMode { classic, lossless };
+
 class TextInput {
  public:
   // Reads from an open file, which the caller keeps and closes; `name` is shown when a read fails.
-  TextInput(std::FILE* file, std::string name);
+  TextInput(std::FILE* file, std::string name, InputMode mode = InputMode::classic);
   // Reads the given bytes, which must outlive the stream.
-  TextInput(std::string_view bytes, std::string name);
+  TextInput(std::string_view bytes, std::string name, InputMode mode = InputMode::classic);
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
@@ -48,8 +54,10 @@ class TextInput {
   std::FILE* file_ = nullptr;
   std::string_view memory_;  // the unread bytes of a memory source
   std::string name_;
+  InputMode mode_;
   bool source_ended_ = false;  // no raw byte is left: the end of the source, or a Ctrl-Z
   bool held_cr_ = false;       // a CR ended the last block: the next block tells what it is
+  bool held_ctrl_z_ = false;   // so did a Ctrl-Z, lossless: dropped if nothing follows it
   bool at_start_ = true;       // nothing has been read yet
   char* begin_ = nullptr;      // the translated bytes not yet read
   char* end_ = nullptr;

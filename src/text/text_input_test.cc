@@ -136,3 +136,39 @@ TEST(TextInput, ByteOrderMarkAtTheVeryStartIsSkipped) {
   EXPECT_EQ(std::string(buffer), line + "\n");
   std::fclose(file);
 }
+
+TEST(TextInput, LosslessModeKeepsEveryByte) {
+  // Every line end reads as a line feed; a Ctrl-Z is data, unless it is the very last byte.
+  const struct {
+    std::string bytes;
+    std::string read;
+  } cases[] = {
+      {"a\r\nb\rc\nd", "a\nb\nc\nd"},
+      {"a\r\r\nb\r", "a\n\nb\n"},
+      {"Bob,Ber\x1Alin\nAl\n", "Bob,Ber\x1Alin\nAl\n"},
+      {"a\nb\n\x1A", "a\nb\n"},
+      {"a\x1A\x1A", "a\x1A"},
+      {"\x1A", ""},
+      {"a\r\x1A", "a\n"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  const size_t block = 1 << 16;
+  for (const auto& c : cases) {
+    // In memory, and from a file with the tail around the edge of the first block.
+    for (size_t before : {size_t{0}, block - 2, block - 1, block}) {
+      std::string bytes = std::string(before, 'z') + c.bytes;
+      std::FILE* file = std::tmpfile();
+      ASSERT_NE(file, nullptr);
+      std::fwrite(bytes.data(), 1, bytes.size(), file);
+      std::rewind(file);
+      TextInput from_file(file, "tmp", InputMode::lossless);
+      TextInput from_memory(std::string_view(bytes), "memory", InputMode::lossless);
+      for (TextInput* input : {&from_file, &from_memory}) {
+        std::string all;
+        input->read_all(all);
+        EXPECT_TRUE(all == std::string(before, 'z') + c.read) << before << " " << c.bytes;
+      }
+      std::fclose(file);
+    }
+  }
+}
