@@ -16,7 +16,7 @@ tex=(texlive-lang-japanese texlive-latex-base texlive-binaries poppler-utils pop
 # The tests, the benchmarks, the fuzz targets and the Debian package.
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev dpkg-dev lintian
-  icu-devtools
+  icu-devtools libicu-dev
 )
 
 case "${1:-}" in

@@ -16,7 +16,7 @@ using harness::run_in;
 using harness::TempDir;
 
 const std::string preamble_line =
-    "\\RequirePackage[T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}\n";
+    "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}\n";
 
 // A data file and the label lines it must print (UTF-8), in order.
 struct List {

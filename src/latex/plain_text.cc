@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdio>
 
+#include "latex/accented_letters.h"
 #include "text/error.h"
+#include "text/japanese_font.h"
 
 namespace {
 
@@ -84,6 +86,29 @@ const char* latin_command(char32_t code) {
   return code >= latin_first && code <= latin_last ? latin_commands[code - latin_first] : nullptr;
 }
 
+// The punctuation of Latin text, in the Latin fonts (T1 and TS1), where JIS X 0208 would set
+// the quotes and dashes it has at full width.
+struct Punctuation {
+  char32_t code;
+  const char* command;
+};
+constexpr Punctuation latin_punctuation[] = {
+    {0x2013, "\\textendash{}"},        {0x2014, "\\textemdash{}"},
+    {0x2018, "\\textquoteleft{}"},     {0x2019, "\\textquoteright{}"},
+    {0x201A, "\\quotesinglbase{}"},    {0x201C, "\\textquotedblleft{}"},
+    {0x201D, "\\textquotedblright{}"}, {0x201E, "\\quotedblbase{}"},
+    {0x2022, "\\textbullet{}"},        {0x2026, "\\textellipsis{}"},
+    {0x2030, "\\textperthousand{}"},   {0x2039, "\\guilsinglleft{}"},
+    {0x203A, "\\guilsinglright{}"},    {0x20AC, "\\texteuro{}"},
+};
+
+const char* punctuation_command(char32_t code) {
+  for (const Punctuation& p : latin_punctuation) {
+    if (p.code == code) return p.command;
+  }
+  return nullptr;
+}
+
 constexpr bool is_space(char32_t code) {
   return code == ' ' || code == '\t';
 }
@@ -110,43 +135,106 @@ std::string describe(std::string_view file, long line_number) {
 }  // namespace
 
 std::string_view plain_preamble(bool platex) {
-  return platex ? "\\RequirePackage[T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}"
-                : "\\RequirePackage[T1]{fontenc}\\RequirePackage{lmodern}";
+  return platex ? "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}"
+                : "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}";
 }
 
 bool plain_printable(char32_t code, bool platex) {
   if (is_never_printable(code)) return false;
   if (code < 0x80) return true;
   if (const char* command = latin_command(code)) return *command != '\0';
-  return platex;
+  std::string scratch;
+  if (punctuation_command(code) || is_t5_letter(code) || append_t1_letter(scratch, code)) {
+    return true;
+  }
+  return platex && (is_jis_x0208(code) || japanese_font_has(code));
 }
+
+namespace {
+
+// Appends the LaTeX of the character `text[i]`, outside Vietnamese text; false when it cannot
+// be printed.
+bool append_character(std::string& out, std::u32string_view text, size_t i, size_t end,
+                      bool platex) {
+  char32_t code = text[i];
+  if (code < 0x80) {
+    if ((code < 0x20 && code != '\t') || code == 0x7F) return false;
+    if (!ascii_commands[code].empty()) {
+      out.append(ascii_commands[code]);
+    } else {
+      out.push_back(code == '\t' ? ' ' : static_cast<char>(code));
+      // "--", "---" and, in T1, ",," are ligatures.
+      if ((code == '-' || code == ',') && i + 1 < end && text[i + 1] == code) out.append("{}");
+    }
+    return true;
+  }
+  if (const char* command = latin_command(code)) {
+    out.append(command);
+    return *command != '\0';
+  }
+  if (const char* command = punctuation_command(code)) {
+    out.append(command);
+    return true;
+  }
+  if (is_never_printable(code)) return false;
+  if (is_jis_x0208(code)) {
+    if (!platex) return false;
+    append_utf8(out, code);
+    return true;
+  }
+  if (append_t1_letter(out, code)) return true;
+  if (!platex || !japanese_font_has(code)) return false;
+  append_utf_command(out, code);
+  return true;
+}
+
+// The end of the Vietnamese text that begins at `begin`: letters of the T5 fonts and the spaces
+// between them, with a letter that only T5 holds among them (it is then set in T5 as a whole,
+// one switch of encoding for a name such as "Nguyễn Văn Đức"). `begin` when there is none; then
+// `plain_end` is where the letters end, before which no Vietnamese text can begin.
+size_t vietnamese_end(std::u32string_view text, size_t begin, size_t end, size_t& plain_end) {
+  size_t last = begin;  // one past the last letter
+  bool vietnamese = false;
+  for (size_t i = begin; i < end && (is_space(text[i]) || is_t5_letter(text[i])); ++i) {
+    if (is_space(text[i])) continue;
+    vietnamese = vietnamese || needs_t5(text[i]);
+    last = i + 1;
+  }
+  plain_end = last;
+  return vietnamese ? last : begin;
+}
+
+void append_vietnamese(std::string& out, std::u32string_view text) {
+  out.append("{\\fontencoding{T5}\\selectfont ");
+  for (char32_t code : text) {
+    if (is_space(code)) {
+      out.push_back(' ');
+    } else {
+      append_t5_letter(out, code);
+    }
+  }
+  out.push_back('}');
+}
+
+}  // namespace
 
 size_t append_plain_latex(std::string& out, std::u32string_view text, bool platex) {
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && is_space(text[begin])) ++begin;
   while (end > begin && is_space(text[end - 1])) --end;
-  for (size_t i = begin; i < end; ++i) {
-    char32_t code = text[i];
-    if (code < 0x80) {
-      if ((code < 0x20 && code != '\t') || code == 0x7F) return i;
-      if (!ascii_commands[code].empty()) {
-        out.append(ascii_commands[code]);
-      } else {
-        out.push_back(code == '\t' ? ' ' : static_cast<char>(code));
-        // "--", "---" and, in T1, ",," are ligatures.
-        if ((code == '-' || code == ',') && i + 1 < end && text[i + 1] == code) out.append("{}");
+  size_t plain_end = begin;  // no Vietnamese text begins before it
+  for (size_t i = begin; i < end;) {
+    if (i >= plain_end && is_t5_letter(text[i])) {
+      size_t vietnamese = vietnamese_end(text, i, end, plain_end);
+      if (vietnamese > i) {
+        append_vietnamese(out, text.substr(i, vietnamese - i));
+        i = vietnamese;
+        continue;
       }
-    } else if (const char* command = latin_command(code)) {
-      if (*command == '\0') return i;
-      out.append(command);
-    } else if (!plain_printable(code, platex)) {
-      return i;
-    } else if (is_jis_x0208(code)) {
-      append_utf8(out, code);
-    } else {
-      append_utf_command(out, code);
     }
+    if (!append_character(out, text, i, end, platex)) return i;
+    ++i;
   }
   return std::u32string_view::npos;
 }
@@ -170,11 +258,10 @@ void append_plain_line(std::string& out, std::string_view bytes, Encoding encodi
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
   std::string arg = describe(file, line_number) + name;
-  if (plain_printable(code, true)) {
+  if (!is_never_printable(code)) {
     arg.append(" (");
     append_utf8(arg, code);
     arg.append(")");
-    fatal(msg::needs_platex, arg);
   }
-  fatal(msg::unprintable, arg);
+  fatal(plain_printable(code, true) ? msg::needs_platex : msg::unprintable, arg);
 }

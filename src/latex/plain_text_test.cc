@@ -52,12 +52,53 @@ TEST(PlainLatex, EveryClassOfCharacter) {
       {U"東京都 〒100 アイウ αЯ", "東京都 〒100 アイウ αЯ"},
       {U"髙﨑①㈱", "\\UTF{9AD9}\\UTF{FA11}\\UTF{2460}\\UTF{3231}"},
       {U"ﾊﾝｶｸ～", "\\UTF{FF8A}\\UTF{FF9D}\\UTF{FF76}\\UTF{FF78}\\UTF{FF5E}"},
-      {U"\U00020B9F€¸", "\\UTF{20B9F}\\UTF{20AC}\\UTF{00B8}"},
+      {U"\U00020B9F¸", "\\UTF{20B9F}\\UTF{00B8}"},
       {U"Ŀŀ ŉ", "L\\textperiodcentered{}l\\textperiodcentered{} \\textquoteright{}n"},
       // Spaces: the ends left out, the inner ones kept, a tab as a space.
       {U"   a  b\tc  ", "a  b c"},
       {U" #12 Suite", "\\#12 Suite"},
       {U"  \t ", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(latex(c.text), c.expected);
+  }
+}
+
+TEST(PlainLatex, LettersBeyondLatinExtendedAFromTheirAccents) {
+  struct Case {
+    std::u32string text;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      // One accent: the dotless i and j under an accent above, not under one below.
+      {U"Ǎǎ ǐ ǰ ḍ ḷ ṇ", "\\v{A}\\v{a} \\v{\\i} \\v{\\j} \\d{d} \\d{l} \\d{n}"},
+      {U"ḡ ẁ ẍ ȳ ǫ ȩ", "\\=g \\`w \\\"x \\=y \\k{o} \\c{e}"},
+      {U"ǽ Ǿ", "\\'\\ae{} \\'\\O{}"},
+      // Two: the second on the glyph of a Latin-1 letter with the first.
+      {U"ǖǘǚǜ", "\\={\\\"u}\\'{\\\"u}\\v{\\\"u}\\`{\\\"u}"},
+      {U"ǻ ḉ ṍ ḯ", "\\'{\\r{a}} \\'{\\c{c}} \\'{\\~o} \\'{\\\"i}"},
+      // The punctuation of Latin text in the Latin fonts.
+      {U"“Café” ‘x’ ‚y‘ „z“",
+       "\\textquotedblleft{}Caf\\'e\\textquotedblright{} \\textquoteleft{}x\\textquoteright{} "
+       "\\quotesinglbase{}y\\textquoteleft{} \\quotedblbase{}z\\textquotedblleft{}"},
+      {U"a–b—c… €5 • 3‰ ‹q›",
+       "a\\textendash{}b\\textemdash{}c\\textellipsis{} \\texteuro{}5 \\textbullet{} "
+       "3\\textperthousand{} \\guilsinglleft{}q\\guilsinglright{}"},
+      // Vietnamese: the words with a letter only T5 holds, and the letters and spaces between
+      // them, in T5; a letter with two accents by its slot.
+      {U"Nguyễn Văn Đức",
+       "{\\fontencoding{T5}\\selectfont Nguy\\symbol{185}n V\\u{a}n \\DJ{}\\symbol{249}c}"},
+      {U" Ơn ả ở  Ấp\t",
+       "{\\fontencoding{T5}\\selectfont \\Ohorn{}n \\h{a} \\symbol{240}  \\symbol{135}p}"},
+      {U"12 Lê Lợi, Hà Nội-Việt",
+       "12 {\\fontencoding{T5}\\selectfont L\\^e L\\symbol{241}i}, "
+       "{\\fontencoding{T5}\\selectfont H\\`a N\\symbol{235}i}-"
+       "{\\fontencoding{T5}\\selectfont Vi\\symbol{187}t}"},
+      {U"Hà Lan ĩ", "H\\`a Lan \\~\\i{}"},
+      {U"Hà Lan ĩ ỳ", "{\\fontencoding{T5}\\selectfont H\\`a Lan \\~i \\`y}"},
+      {U"ßạ", "\\ss{}{\\fontencoding{T5}\\selectfont \\d{a}}"},
+      // The rest of the Japanese font's collection through \UTF (Greek with accents).
+      {U"ά ǹ", "\\UTF{03AC} \\`n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(latex(c.text), c.expected);
@@ -94,6 +135,13 @@ TEST(PlainLatex, StopsAtACharacterThatCannotBePrinted) {
       {U"ŧ", true, 0},
       {U"ſ", true, 0},
       {U"¸", false, 0},
+      // Outside the fonts: no glyph in the Japanese font's collection, an accent T1 sets
+      // only on a letter (ṥ: the dot above on ś), a base that is not Latin.
+      {U"ok \U0001F600", true, 3},
+      {U"ṥ", true, 0},
+      {U"ǯ", true, 0},
+      {U"Ḗ", true, 0},
+      {U"ά", false, 0},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -155,8 +203,8 @@ TEST(PlainLine, ReportsTheLineAndTheByteOrCharacter) {
 
 TEST(PlainPreamble, LoadsOtfOnlyForPlatex) {
   EXPECT_EQ(plain_preamble(true),
-            "\\RequirePackage[T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}");
-  EXPECT_EQ(plain_preamble(false), "\\RequirePackage[T1]{fontenc}\\RequirePackage{lmodern}");
+            "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}");
+  EXPECT_EQ(plain_preamble(false), "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}");
 }
 
 }  // namespace

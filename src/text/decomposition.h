@@ -1,0 +1,21 @@
+// Latin letters with accents as Unicode decomposes them (NFD): a base letter and the combining
+// accents on it. The table is generated from ICU's data (tools/make_tables); it holds every
+// character that decomposes into a-z, A-Z, Æ, æ, Ø or ø and at most two of the accents LaTeX's
+// Latin font encodings can set: grave, acute, circumflex, tilde, macron, breve, dot above,
+// diaeresis, hook above, ring, double acute, caron, horn, dot below, cedilla and ogonek.
+#pragma once
+
+#include <array>
+
+struct Decomposition {
+  char32_t code;
+  char32_t base;
+  std::array<char32_t, 2> marks;  // combining marks in canonical order; 0 where there is none
+};
+
+// The decomposition of `code`, or nullptr when it is not such a letter.
+const Decomposition* find_decomposition(char32_t code);
+
+// The letter that is `base` with the one accent `mark` (Ü for U and U+0308), or 0 when there is
+// none in the table.
+char32_t compose(char32_t base, char32_t mark);
