@@ -16,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "data/convert.h"
 #include "fixtures.h"
+#include "form/form.h"
 #include "harness.h"
 #include "pdf_checks.h"
 #include "tex_tools.h"
@@ -34,31 +36,6 @@ using pdf_checks::fonts_not_embedded;
 using pdf_checks::label_data;
 using pdf_checks::words_of;
 using tex_tools::run_tool;
-
-// The source map of a document converted from plain records (no copies, no fills): the label
-// text lines of the document, in order, are the text lines of the data, in order.
-std::vector<SourceLine> source_map(const std::string& document, const std::string& data) {
-  std::vector<std::pair<long, std::string>> texts;
-  std::istringstream data_lines(data);
-  long n = 0;
-  for (std::string line; std::getline(data_lines, line);) {
-    ++n;
-    if (!line.starts_with("#")) texts.push_back({n, line});
-  }
-  std::vector<SourceLine> sources;
-  std::istringstream lines(document);
-  std::string previous;
-  n = 0;
-  for (std::string line; std::getline(lines, line); previous = line) {
-    ++n;
-    if (previous.starts_with("\\put") && previous.ends_with("{%") &&
-        sources.size() < texts.size()) {
-      sources.push_back({n, texts[sources.size()].first, texts[sources.size()].second});
-    }
-  }
-  EXPECT_EQ(sources.size(), texts.size());
-  return sources;
-}
 
 class Pdf : public ::testing::Test {
  protected:
@@ -90,8 +67,25 @@ class Pdf : public ::testing::Test {
     job.data_name = "labels.dat";
     job.pdf_path = (dir_.path() / "labels.pdf").string();
     job.log_path = (dir_.path() / "labels.log").string();
-    job.sources = source_map(job.document, data);
+    job.map = map_of(job.document, data);
     return job;
+  }
+
+  // The map of `document`, from converting `data` again in-process, which must write the same
+  // document.
+  DocumentMap map_of(const std::string& document, const std::string& data) {
+    SheetType sheet;
+    FormSettings settings;
+    EXPECT_TRUE(load_sheet_type("T24", (dir_.path() / "gumsheet.cfg").string(), sheet, settings));
+    TextInput input(std::string_view(data), "labels.dat");
+    std::string again;
+    DocumentMap map;
+    {
+      TextOutput output(again);
+      convert_document(input, output, sheet, settings, RunOptions{}, &map);
+    }
+    EXPECT_EQ(again, document);
+    return map;
   }
 
   // The message of the failure of `job`, "" when it succeeds.

@@ -14,46 +14,23 @@
 #include "text/error.h"
 #include "text/file_handle.h"
 #include "text/files.h"
+#include "text/text.h"
 
 namespace {
 
-// A label line as messages show it: without the space that stands for its line feed.
-std::string shown(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
-// The document line of each label line: its label's first line, past the frame, three lines
-// for each line before it.
-std::vector<SourceLine> document_lines(const std::string& document,
-                                       const std::vector<LabelSource>& labels) {
-  std::vector<SourceLine> lines;
-  lines.reserve(labels.size());
-  size_t counted_to = 0;
-  long line = 1;
-  for (const LabelSource& label : labels) {
-    for (; counted_to < label.label_offset && counted_to < document.size(); ++counted_to) {
-      if (document[counted_to] == '\n') ++line;
-    }
-    long first = line + (label.framed ? 1 : 0) + 3L * label.line_index;
-    lines.push_back(SourceLine{first, label.data_line, shown(label.text)});
-  }
-  return lines;
-}
-
 // pTeX drops the characters of a Shift_JIS document that JIS X 0208 lacks without a word: each
 // is reported with its data line.
-void check_shift_jis_text(const std::vector<LabelSource>& labels, std::string_view data_name) {
+void check_shift_jis_text(const std::vector<LabelLine>& labels, std::string_view data_name) {
   std::string report;
   long reported_line = 0;
-  for (const LabelSource& label : labels) {
+  for (const LabelLine& label : labels) {
     if (label.data_line == reported_line) continue;
     std::optional<SjisDropped> dropped = find_dropped_sjis(label.text);
     if (!dropped) continue;
     reported_line = label.data_line;
     report.append(data_name).append(":").append(std::to_string(label.data_line)).append(": ");
     report.append(msg::sjis_dropped).append(std::string(dropped->bytes)).append(" : ");
-    report.append(shown(label.text)).append("\n");
+    report.append(trim_end(label.text)).append("\n");
   }
   if (!report.empty()) throw FatalError(report + std::string(msg::sjis_use_plain));
 }
@@ -89,15 +66,15 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   TextInput input(from_stdin ? stdin : data.get(), data_name, command.options.input_mode());
 
   std::string document;
-  std::vector<LabelSource> labels;
+  DocumentMap map;
   {
     TextOutput memory(document);
     if (command.csv) {
       convert_csv_document(input, command.csv_options, memory, sheet, settings, command.options,
-                           &labels);
+                           &map);
     } else {
       try {
-        convert_document(input, memory, sheet, settings, command.options, &labels);
+        convert_document(input, memory, sheet, settings, command.options, &map);
       } catch (const FatalError&) {
         // As without --pdf, what was converted before the error is kept in the .tex file.
         memory.flush();
@@ -110,7 +87,7 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
 
   bool platex = is_platex_class(settings.documentstyle);
   if (platex && !command.options.plain && utf8_error(document) != std::string::npos) {
-    check_shift_jis_text(labels, data_name);
+    check_shift_jis_text(map.labels, data_name);
   }
   TypesetJob job;
   job.document = std::move(document);
@@ -118,7 +95,7 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   job.data_name = data_name;
   job.pdf_path = from_stdin ? std::string() : pdf_file_name(files.out_file);
   job.log_path = from_stdin ? std::string() : log_file_name(files.out_file);
-  job.sources = document_lines(job.document, labels);
+  job.map = std::move(map);
   job.jobs = command.jobs;
   job.progress = ::isatty(2) == 1;
   typeset_pdf(job);

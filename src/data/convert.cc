@@ -11,23 +11,23 @@ namespace {
 // record loop, and ends the document.
 template <typename Body>
 void write_document(TextOutput& output, const SheetType& sheet, const FormSettings& settings,
-                    const RunOptions& options, std::vector<LabelSource>* sources, Body body) {
+                    const RunOptions& options, DocumentMap* map, Body body) {
   const PageSize page = page_size_of(sheet);
   const bool platex = is_platex_class(settings.documentstyle);
-  RecordLoop records(output, sheet, page, options, platex, sources);
+  if (map != nullptr) output.count_lines();
+  RecordLoop records(output, sheet, page, options, platex, map);
   write_preamble(output, sheet, page, settings,
-                 options.plain ? plain_preamble(platex) : std::string_view());
+                 options.plain ? plain_preamble(platex) : std::string_view(), map);
   body(records);
-  write_trailer(output);
+  write_trailer(output, map);
 }
 
 }  // namespace
 
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
-                      const FormSettings& settings, const RunOptions& options,
-                      std::vector<LabelSource>* sources) {
+                      const FormSettings& settings, const RunOptions& options, DocumentMap* map) {
   DataReader reader(input, options.plain);
-  write_document(output, sheet, settings, options, sources, [&](RecordLoop& records) {
+  write_document(output, sheet, settings, options, map, [&](RecordLoop& records) {
     while (records.process_record(reader)) {
     }
   });
@@ -35,11 +35,11 @@ void convert_document(TextInput& input, TextOutput& output, const SheetType& she
 
 void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
                           const SheetType& sheet, const FormSettings& settings,
-                          const RunOptions& options, std::vector<LabelSource>* sources) {
+                          const RunOptions& options, DocumentMap* map) {
   std::string bytes;
   input.read_all(bytes);
   const std::vector<CsvRecord> rows = read_csv(bytes, input.name(), csv);
-  write_document(output, sheet, settings, options, sources, [&](RecordLoop& records) {
+  write_document(output, sheet, settings, options, map, [&](RecordLoop& records) {
     LabelRecord label;
     for (size_t row = 0; row < rows.size(); ++row) {
       label.line_count = 0;

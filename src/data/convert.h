@@ -9,19 +9,21 @@
 #include "data/records.h"
 #include "data/run_options.h"
 #include "form/sheet.h"
+#include "latex/document_map.h"
 #include "latex/frame.h"
 #include "latex/text_output.h"
 #include "text/text_input.h"
 
 // Writes the document for the data on `input`: the preamble with the first sheet opened, every
 // record in turn, the end of the document. Errors end it with a FatalError, after what was
-// written so far. With `sources`, every label line drawn is noted there.
+// written so far. With `map`, `output` counts its lines and every part of the document written is
+// noted in the map.
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
                       const FormSettings& settings, const RunOptions& options,
-                      std::vector<LabelSource>* sources = nullptr);
+                      DocumentMap* map = nullptr);
 
 // The same for the CSV export on `input`, read whole first: each row a record at the running
 // position, its lines plain text.
 void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
                           const SheetType& sheet, const FormSettings& settings,
-                          const RunOptions& options, std::vector<LabelSource>* sources = nullptr);
+                          const RunOptions& options, DocumentMap* map = nullptr);

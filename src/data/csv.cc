@@ -29,12 +29,6 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_scan_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_scan_space(text.back())) text.remove_suffix(1);
-  return text;
-}
-
 // "list.csv:12", the argument of the reader's messages.
 std::string place(std::string_view file, long line) {
   std::string text(file);
@@ -125,7 +119,7 @@ class RowReader {
 // A header name or a name asked for, trimmed, in UTF-8: a Shift_JIS header (Japanese Excel)
 // matches the names typed on a UTF-8 terminal. A text that is neither stays as it is.
 std::string name_text(std::string_view text) {
-  text = trim(text);
+  text = trim(text, scan_spaces);
   if (utf8_error(text) == std::string_view::npos) return std::string(text);
   std::u32string codes;
   if (!decode_line(text, Encoding::shift_jis, codes).ok) return std::string(text);
@@ -178,7 +172,7 @@ CsvColumns parse_csv_columns(std::string_view list) {
   std::vector<std::string_view> items;
   for (std::string_view rest = list;;) {
     size_t end = rest.find(',');
-    std::string_view item = trim(rest.substr(0, end));
+    std::string_view item = trim(rest.substr(0, end), scan_spaces);
     if (item.empty()) fatal(msg::csv_bad_column_list, list);
     items.push_back(item);
     if (end == std::string_view::npos) break;

@@ -72,14 +72,6 @@ std::string_view RecordLoop::plain_text(std::string_view line, std::string_view 
   return plain_;
 }
 
-void RecordLoop::note_sources(const LabelRecord& label) {
-  size_t offset = output_.written();
-  for (int i = 0; i < label.line_count; ++i) {
-    sources_->push_back(
-        LabelSource{offset, i, options_.frame, label.source_lines[i], std::string(label.line(i))});
-  }
-}
-
 void RecordLoop::check_position(std::string_view shown) const {
   if (label_no_ <= 0) fatal(msg::label_no_too_small, shown);
   // After a fill the running position lies one past the sheet, where the next sheet begins.
@@ -89,7 +81,7 @@ void RecordLoop::check_position(std::string_view shown) const {
 void RecordLoop::place_record(const LabelRecord& label, bool fill, bool record_follows) {
   int16_t last = labels_per_page(sheet_);
   if (sheet_full_ && (fill || options_.copies > 0)) {
-    write_page_break(output_, page_);
+    write_page_break(output_, page_, map_);
     label_no_ = 1;
     sheet_full_ = false;
   }
@@ -105,7 +97,7 @@ void RecordLoop::place_record(const LabelRecord& label, bool fill, bool record_f
       label_no_ = 1;
       // The sheet changes only when something more is to be placed: another copy, or the record
       // whose header was pushed back (even if it turns out to place nothing).
-      if (placements > 1 || record_follows) write_page_break(output_, page_);
+      if (placements > 1 || record_follows) write_page_break(output_, page_, map_);
     }
   }
 }

@@ -13,29 +13,20 @@
 #include "latex/label.h"
 #include "latex/text_output.h"
 
-// A label text line as the document holds it, and the data line it came from.
-struct LabelSource {
-  size_t label_offset;  // where the drawing of its label begins in the document
-  int line_index;       // which of the label's lines it is
-  bool framed;          // whether a frame line stands before the label's lines
-  long data_line;
-  std::string text;
-};
-
 class RecordLoop {
  public:
   // Places on `output`, which holds an open sheet; the first placement takes options.label_no.
-  // With `sources`, every label line drawn is noted there. `platex`: the document is for a pLaTeX
+  // With `map`, every part written is noted there. `platex`: the document is for a pLaTeX
   // class, whose fonts plain text may use.
   RecordLoop(TextOutput& output, const SheetType& sheet, const PageSize& page,
-             const RunOptions& options, bool platex, std::vector<LabelSource>* sources = nullptr)
+             const RunOptions& options, bool platex, DocumentMap* map = nullptr)
       : output_(output),
         sheet_(sheet),
         page_(page),
         options_(options),
         style_(options.style()),
         platex_(platex),
-        sources_(sources),
+        map_(map),
         label_no_(options.label_no) {}
 
   // Reads the next record and places it: at its position or the running one, options.copies
@@ -68,17 +59,15 @@ class RecordLoop {
   const RunOptions& options_;
   const LabelStyle style_;
   bool platex_;
-  std::vector<LabelSource>* sources_;
+  DocumentMap* map_;
   int32_t label_no_;
   bool sheet_full_ = false;  // a fill took the sheet's last position
   LabelRecord label_;
   std::string plain_;  // the plain-text conversion of the last line
 
   std::string_view plain_text(std::string_view line, std::string_view file, long line_number);
-  // Draws `label` at the running position, noting its lines' sources where they are wanted.
+  // Draws `label` at the running position.
   void draw(const LabelRecord& label) {
-    if (sources_ != nullptr) note_sources(label);
-    write_label(output_, sheet_, page_, style_, label_no_, label);
+    write_label(output_, sheet_, page_, style_, label_no_, label, map_);
   }
-  void note_sources(const LabelRecord& label);
 };

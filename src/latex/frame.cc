@@ -6,8 +6,16 @@ namespace {
 constexpr double top_margin_base = -25.4;
 constexpr double side_margin_base = -25.4;
 
-void write_picture_begin(TextOutput& output, const PageSize& page) {
+// Opens a sheet: "\noindent%" and the picture.
+void open_sheet(TextOutput& output, const PageSize& page, DocumentMap* map) {
+  if (map != nullptr) map->open_sheet(output.line());
+  output.print("\\noindent%%");
   output.print("\\begin{picture}(%g,%g)(0,0)", {page.text_width, page.text_height});
+}
+
+void close_sheet(TextOutput& output, DocumentMap* map) {
+  output.print("\\end{picture}");
+  if (map != nullptr) map->close_sheet(output.line() - 1);
 }
 
 }  // namespace
@@ -17,7 +25,7 @@ PageSize page_size_of(const SheetType& sheet) {
 }
 
 void write_preamble(TextOutput& output, const SheetType& sheet, const PageSize& page,
-                    const FormSettings& settings, std::string_view extra_pre) {
+                    const FormSettings& settings, std::string_view extra_pre, DocumentMap* map) {
   double side = ((side_margin_base + sheet.paper_offset) + sheet.left_margin) + settings.xoff;
   double top = (top_margin_base + sheet.top_margin) + settings.yoff;
 
@@ -35,18 +43,17 @@ void write_preamble(TextOutput& output, const SheetType& sheet, const PageSize& 
   if (!extra_pre.empty()) output.print("%s", {extra_pre});
   output.print("\\begin{document}");
   output.print("\\setlength{\\unitlength}{1mm}");
-  output.print("\\noindent%%");
-  write_picture_begin(output, page);
+  if (map != nullptr) map->end_preamble(output.line() - 1);
+  open_sheet(output, page, map);
 }
 
-void write_page_break(TextOutput& output, const PageSize& page) {
-  output.print("\\end{picture}");
+void write_page_break(TextOutput& output, const PageSize& page, DocumentMap* map) {
+  close_sheet(output, map);
   output.print("\\newpage");
-  output.print("\\noindent%%");
-  write_picture_begin(output, page);
+  open_sheet(output, page, map);
 }
 
-void write_trailer(TextOutput& output) {
-  output.print("\\end{picture}");
+void write_trailer(TextOutput& output, DocumentMap* map) {
+  close_sheet(output, map);
   output.print("\\end{document}");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "form/sheet.h"
+#include "latex/document_map.h"
 #include "latex/text_output.h"
 
 // The sizes that every sheet of the document shares, derived from the sheet type once.
@@ -12,13 +13,16 @@ struct PageSize {
 
 PageSize page_size_of(const SheetType& sheet);
 
+// Each writer notes what it writes in `map` when one is given; `output` then counts its lines.
+
 // Writes the preamble and opens the first sheet. `extra_pre`, when not empty, is a line of its
 // own after the form file's @pre line.
 void write_preamble(TextOutput& output, const SheetType& sheet, const PageSize& page,
-                    const FormSettings& settings, std::string_view extra_pre = {});
+                    const FormSettings& settings, std::string_view extra_pre = {},
+                    DocumentMap* map = nullptr);
 
 // Closes the open sheet, starts a new page and opens the next sheet.
-void write_page_break(TextOutput& output, const PageSize& page);
+void write_page_break(TextOutput& output, const PageSize& page, DocumentMap* map = nullptr);
 
 // Closes the open sheet and ends the document.
-void write_trailer(TextOutput& output);
+void write_trailer(TextOutput& output, DocumentMap* map = nullptr);

@@ -48,7 +48,8 @@ std::string_view align_option(Align align) {
 }  // namespace
 
 void write_label(TextOutput& output, const SheetType& sheet, const PageSize& page,
-                 const LabelStyle& style, int32_t label_no, const LabelRecord& label) {
+                 const LabelStyle& style, int32_t label_no, const LabelRecord& label,
+                 DocumentMap* map) {
   // A type without a whole column has no cell to put a label in.
   int32_t n = column_count(sheet);
   if (n < 1) return;
@@ -83,6 +84,7 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
   double y = (static_cast<double>(label.line_count - 1) * h) + y_text;
   for (int i = 0; i < label.line_count; ++i) {
     std::string_view text = label.line(i);
+    if (map != nullptr) map->add_label_line(output.line() + 1, label.source_lines[i], text);
     // Three lines: the box, the font and the text, the box's end.
     LineBuilder(output, line_room + text.size())
         .text("\\put(")

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "form/sheet.h"
+#include "latex/document_map.h"
 #include "latex/frame.h"
 #include "latex/label_record.h"
 #include "latex/text_output.h"
@@ -17,6 +18,8 @@ struct LabelStyle {
   Align align = Align::centre;
 };
 
-// Draws `label` at position `label_no` of the open sheet.
+// Draws `label` at position `label_no` of the open sheet. With `map`, notes each text line there
+// with its data line (label.source_lines); `output` then counts its lines.
 void write_label(TextOutput& output, const SheetType& sheet, const PageSize& page,
-                 const LabelStyle& style, int32_t label_no, const LabelRecord& label);
+                 const LabelStyle& style, int32_t label_no, const LabelRecord& label,
+                 DocumentMap* map = nullptr);

@@ -22,6 +22,7 @@ TextOutput::~TextOutput() {
 
 void TextOutput::drain() {
   if (used_ == 0) return;
+  if (counting_) count_buffered();
   if (memory_ != nullptr) {
     memory_->append(buffer_, used_);
   } else if (!write_through(file_, buffer_, used_)) {
@@ -29,15 +30,18 @@ void TextOutput::drain() {
   }
   handed_on_ += used_;
   used_ = 0;
+  counted_ = 0;
 }
 
 void TextOutput::make_room() {
   if (memory_ != nullptr) return drain();
+  if (counting_) count_buffered();
   size_t whole = used_ - used_ % page_size;
   if (!write_through(file_, buffer_, whole)) failed_ = true;
   handed_on_ += whole;
   std::memmove(buffer_, buffer_ + whole, used_ - whole);
   used_ -= whole;
+  if (counting_) counted_ = used_;
 }
 
 bool TextOutput::flush() {
@@ -53,6 +57,7 @@ void TextOutput::put_long(std::string_view text) {
     return;
   }
   drain();
+  if (counting_) lines_ += std::count(text.begin(), text.end(), '\n');
   if (memory_ != nullptr) {
     memory_->append(text);
   } else if (!write_through(file_, text.data(), text.size())) {

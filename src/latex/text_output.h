@@ -2,6 +2,7 @@
 // Writers format each line with a printf-like format of their own ("%s", "%g", "%%").
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,19 @@ class TextOutput {
   // The number of bytes written so far.
   size_t written() const { return handed_on_ + used_; }
 
+  // Counts the line ends written from now on, for line(). Off unless asked for: counting is a
+  // pass over every byte, which only a document map needs.
+  void count_lines() {
+    counting_ = true;
+    counted_ = used_;
+  }
+  // The line the next byte goes on: 1 plus the line ends written since count_lines(), which
+  // makes it the 1-based document line when counting began before the first byte.
+  long line() {
+    count_buffered();
+    return lines_ + 1;
+  }
+
  private:
   // Hands every buffered byte on.
   void drain();
@@ -88,6 +102,11 @@ class TextOutput {
   // end inside a page. In memory, hands everything on.
   void make_room();
   void put_long(std::string_view text);
+  // Adds the line ends of the buffered bytes not yet counted.
+  void count_buffered() {
+    lines_ += std::count(buffer_ + counted_, buffer_ + used_, '\n');
+    counted_ = used_;
+  }
 
   static constexpr size_t page_size = 4096;
 
@@ -114,6 +133,9 @@ class TextOutput {
   bool failed_ = false;
   size_t used_ = 0;
   size_t handed_on_ = 0;  // bytes that have left the buffer
+  bool counting_ = false;
+  size_t counted_ = 0;  // the buffered bytes before this offset are counted in lines_
+  long lines_ = 0;      // line ends counted
   static constexpr int cache_bits = 10;
   std::array<CachedReal, size_t{1} << cache_bits> reals_{};
   char buffer_[1 << 16];

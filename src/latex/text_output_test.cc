@@ -50,6 +50,48 @@ TEST(TextOutput, FileGetsTheBytesThatMemoryGets) {
   EXPECT_TRUE(written == expected);
 }
 
+// line() counts every line end, asked for at any moment: between blocks, after long texts, and
+// around the page-aligned writes to a file that keep part of a block back.
+TEST(TextOutput, CountsTheLinesWritten) {
+  std::string long_text(100000, 'x');
+  long_text[50000] = '\n';
+  auto write = [&](TextOutput& output) {
+    output.put("not counted\n");
+    output.count_lines();
+    long lines = 0;
+    for (int i = 0; i < 40000; ++i) {
+      if (i % 7 == 0) {
+        EXPECT_EQ(output.line(), lines + 1) << i;
+      }
+      std::string text(static_cast<size_t>(i % 300), 'a');
+      output.print("\\put(%g){%s}", {i * 0.25, text});
+      char* out = output.reserve(3);
+      out[0] = 'b';
+      out[1] = '\n';
+      output.commit(out + 2);
+      lines += 2;
+      if (i % 1000 == 0) {
+        output.put(long_text);
+        output.put('\n');
+        lines += 2;
+      }
+    }
+    EXPECT_EQ(output.line(), lines + 1);
+  };
+  std::string memory;
+  {
+    TextOutput output(memory);
+    write(output);
+  }
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  {
+    TextOutput output(file);
+    write(output);
+  }
+  std::fclose(file);
+}
+
 TEST(TextOutput, RemembersRealsExactly) {
   // Far more values than the output remembers, so that they keep replacing each other, and each
   // one written again at once.

@@ -8,15 +8,7 @@
 #include <vector>
 
 #include "form/sheet.h"
-
-// One label text line of the document: the document line it stands on (1-based), the data line
-// it came from (1-based) and its text as the document holds it (with --plain, the LaTeX that
-// prints the line), without the space that stands for its line feed.
-struct SourceLine {
-  long document_line = 0;
-  long data_line = 0;
-  std::string text;
-};
+#include "latex/document_map.h"
 
 struct TypesetJob {
   std::string document;   // the whole .tex text, as written to fname.tex
@@ -24,9 +16,9 @@ struct TypesetJob {
   std::string data_name;  // the data file's name for messages ("standard input" for stdin)
   std::string pdf_path;   // where the PDF goes; empty: standard output
   std::string log_path;   // where TeX's log of a failure is kept; empty: in the scratch folder
-  std::vector<SourceLine> sources;  // sorted by document_line
-  int jobs = 0;                     // pieces typeset at once; 0: the cores this process may use
-  bool progress = false;            // one line of progress on standard error (for a terminal)
+  DocumentMap map;        // where its sheets and label lines stand; without sheets: typeset whole
+  int jobs = 0;           // pieces typeset at once; 0: the cores this process may use
+  bool progress = false;  // one line of progress on standard error (for a terminal)
 };
 
 // Typesets `job.document` into `job.pdf_path` (or standard output). On any failure throws

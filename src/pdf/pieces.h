@@ -1,25 +1,16 @@
 // Cutting a document into pieces of whole sheets that are typeset apart and joined again. Each
 // piece is a complete document: the document's preamble (everything up to and including the
 // \setlength{\unitlength}{1mm} after \begin{document}), a run of its sheets, \end{document}.
+// Where the preamble and the sheets stand is the document map's to say (latex/document_map.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "latex/document_map.h"
+
 namespace pdf {
-
-// Where the parts of a document stand, in 1-based document lines.
-struct DocumentShape {
-  long preamble_lines = 0;         // lines 1 .. preamble_lines are the preamble
-  std::vector<long> sheet_starts;  // each sheet's "\noindent%" line
-  std::vector<long> sheet_ends;    // each sheet's "\end{picture}" line
-  long end_line = 0;               // the "\end{document}" line
-  bool cuttable() const { return !sheet_starts.empty(); }
-};
-
-// The shape of a document as gumsheet writes it; not cuttable when the frame is not found.
-DocumentShape read_shape(std::string_view document);
 
 // How many pieces to cut `sheets` sheets into for `jobs` processes: none but one for small
 // documents, at least `min_sheets` a piece, at most `jobs` pieces.
@@ -39,9 +30,9 @@ struct Piece {
 };
 
 // The whole document as one piece (every line its own).
-Piece whole_document(std::string_view document, const DocumentShape& shape);
+Piece whole_document(std::string_view document, const DocumentMap& map);
 
-// `count` pieces of nearly equal numbers of sheets, in document order; `shape` must be cuttable.
-std::vector<Piece> cut_pieces(std::string_view document, const DocumentShape& shape, int count);
+// `count` pieces of nearly equal numbers of sheets, in document order; `map` must be cuttable.
+std::vector<Piece> cut_pieces(std::string_view document, const DocumentMap& map, int count);
 
 }  // namespace pdf

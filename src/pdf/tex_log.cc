@@ -106,24 +106,17 @@ std::vector<TexError> read_tex_errors(std::string_view log) {
   return errors;
 }
 
-const SourceLine* source_of(const std::vector<SourceLine>& sources, long line,
-                            long preamble_lines) {
-  if (sources.empty() || line <= preamble_lines) return nullptr;
-  auto after = std::upper_bound(sources.begin(), sources.end(), line,
-                                [](long n, const SourceLine& s) { return n < s.document_line; });
-  return after == sources.begin() ? &*after : &*(after - 1);
-}
-
 Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_lines,
                     std::string_view document_line_text) {
   Diagnostic diagnostic;
   diagnostic.message = error.message;
-  const SourceLine* source =
-      error.line > 0 ? source_of(job.sources, error.line, preamble_lines) : nullptr;
+  const LabelLine* source =
+      error.line > preamble_lines ? job.map.label_line_of(error.line) : nullptr;
   if (source) {
     diagnostic.file = job.data_name;
     diagnostic.line = source->data_line;
-    diagnostic.text = source->text;
+    // A label line is shown without the space that stands for its line feed.
+    diagnostic.text = std::string(trim_end(source->text));
     diagnostic.message = name_missing_character(error);
   } else {
     diagnostic.file = job.tex_name;

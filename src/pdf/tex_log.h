@@ -22,11 +22,6 @@ struct TexError {
 // says that -halt-on-error ended the run (its line goes to that error when it has none).
 std::vector<TexError> read_tex_errors(std::string_view log);
 
-// The label line that document line `line` belongs to: the nearest text line at or before it,
-// else the first one after it; nullptr when `sources` is empty or `line` lies in the preamble
-// (at or before `preamble_lines`).
-const SourceLine* source_of(const std::vector<SourceLine>& sources, long line, long preamble_lines);
-
 // Where a message points and what it says, for the lines of the error report.
 struct Diagnostic {
   std::string file;     // the data file, or the .tex file
@@ -35,8 +30,10 @@ struct Diagnostic {
   std::string text;     // the label text (or the document line) shown below it
 };
 
-// The diagnostic for `error`, whose line is already a document line. A "Missing character"
-// message names the whole character, as TeX's context shows it, instead of its first byte.
+// The diagnostic for `error`, whose line is already a document line: the data file's line and
+// text when it belongs to a label line of job.map (the preamble, lines 1 .. preamble_lines, has
+// none), else the document's. A "Missing character" message names the whole character, as TeX's
+// context shows it, instead of its first byte.
 Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_lines,
                     std::string_view document_line_text);
 

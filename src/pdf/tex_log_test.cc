@@ -71,26 +71,11 @@ TEST(TexLog, LineNumbersOfAnyLength) {
   }
 }
 
-TEST(TexLog, SourceOfADocumentLine) {
-  const std::vector<SourceLine> sources = {{20, 2, "a"}, {24, 3, "b"}, {40, 9, "c"}};
-  struct Case {
-    long line;
-    long data_line;  // 0: none
-  };
-  // At or after a text line: that line; before the first: the first; in the preamble: none.
-  for (const Case& c : {Case{20, 2}, Case{21, 2}, Case{24, 3}, Case{39, 3}, Case{40, 9},
-                        Case{500, 9}, Case{16, 2}, Case{15, 0}, Case{3, 0}}) {
-    const SourceLine* source = source_of(sources, c.line, 15);
-    EXPECT_EQ(source ? source->data_line : 0, c.data_line) << "document line " << c.line;
-  }
-  EXPECT_EQ(source_of({}, 30, 15), nullptr);
-}
-
 TEST(TexLog, DiagnosticsInTheDataFilesTerms) {
   TypesetJob job;
   job.tex_name = "labels.tex";
   job.data_name = "labels.dat";
-  job.sources = {{18, 7, "Smith & Sons"}, {27, 12, "Herr M\xc3\xbcller"}};
+  job.map.labels = {{18, 7, "Smith & Sons "}, {27, 12, "Herr M\xc3\xbcller"}};
 
   EXPECT_EQ(format_diagnostic(diagnose({"Misplaced alignment tab character &.", 18, {}}, job, 13,
                                        "\\normalsize Smith & Sons ")),

@@ -233,10 +233,10 @@ void typeset_pdf(const TypesetJob& job) {
   const Engine chosen = choose_engine(document);
   const std::string& engine = chosen.program;
 
-  const DocumentShape shape = read_shape(document);
+  const DocumentMap& shape = job.map;
   const int jobs = job.jobs > 0 ? job.jobs : usable_cores();
   const int count =
-      shape.cuttable() ? piece_count(static_cast<long>(shape.sheet_starts.size()), jobs) : 1;
+      shape.cuttable() ? piece_count(static_cast<long>(shape.sheets.size()), jobs) : 1;
   std::vector<std::string> programs = {engine, "dvipdfmx"};
   if (count > 1) programs.push_back("dviconcat");
   for (const std::string& program : programs) {

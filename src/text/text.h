@@ -27,6 +27,23 @@ constexpr bool is_scan_space(unsigned char byte) {
   return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
+// The bytes is_scan_space() accepts, for trim().
+inline constexpr std::string_view scan_spaces = " \t\n\v\f\r";
+
+// `text` without the bytes of `set` at its end; no trail byte of a double-byte character is a
+// space or a control byte, so any of those may be in `set`.
+constexpr std::string_view trim_end(std::string_view text, std::string_view set = " ") {
+  size_t end = text.find_last_not_of(set);
+  return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
+// `text` without the bytes of `set` at either end.
+constexpr std::string_view trim(std::string_view text, std::string_view set = " ") {
+  text = trim_end(text, set);
+  size_t begin = text.find_first_not_of(set);
+  return text.substr(begin == std::string_view::npos ? text.size() : begin);
+}
+
 constexpr bool is_digit(unsigned char byte) {
   return byte >= '0' && byte <= '9';
 }

@@ -1,0 +1,54 @@
+// The document map: where the writers put the parts of a document, in 1-based document lines,
+// noted by the writers as they write them (frame.h, label.h). Whoever needs to know where a sheet
+// or a label line stands reads it here; nobody reads the document back to find out.
+//
+// A map is filled by handing it to convert_document() (data/convert.h), which has the output
+// count its lines; written that way, lines 1 .. preamble_lines are the preamble, then come the
+// sheets one after the other (a "\newpage" line between two), then the "\end{document}" line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One label text line: the document line that holds its text (after the line that opens its
+// box), the data line it came from, and the text as the label writer drew it; for plain text
+// that is the LaTeX that prints it. A data line's text usually ends in the space that stands for
+// its line feed.
+struct LabelLine {
+  long document_line = 0;
+  long data_line = 0;
+  std::string text;
+};
+
+// One sheet: its first line ("\noindent%") and its last ("\end{picture}").
+struct SheetLines {
+  long first = 0;
+  long last = 0;  // 0 while the sheet is still open
+};
+
+struct DocumentMap {
+  // Lines 1 .. preamble_lines are the preamble: everything up to and including the unit length's
+  // line after \begin{document}. 0 until the preamble is written.
+  long preamble_lines = 0;
+  std::vector<SheetLines> sheets;  // in document order
+  std::vector<LabelLine> labels;   // in document order: document_line ascending
+
+  // True when the document was written whole, so that it can be cut between its sheets.
+  bool cuttable() const { return !sheets.empty() && sheets.back().last > 0; }
+
+  // The label line that document line `line` belongs to: the nearest label line at or before
+  // it, else the first one after it. nullptr when there are no label lines or `line` lies in
+  // the preamble.
+  const LabelLine* label_line_of(long line) const;
+
+  // The writers' side, each called as the part is written.
+  void end_preamble(long last_line) { preamble_lines = last_line; }
+  void open_sheet(long first_line) { sheets.push_back(SheetLines{first_line, 0}); }
+  void close_sheet(long last_line) {
+    if (!sheets.empty()) sheets.back().last = last_line;
+  }
+  void add_label_line(long document_line, long data_line, std::string_view text) {
+    labels.push_back(LabelLine{document_line, data_line, std::string(text)});
+  }
+};
