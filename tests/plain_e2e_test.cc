@@ -195,6 +195,8 @@ TEST_F(PlainE2e, WithoutPlainLinesAreLatex) {
   r = convert(data, {"--plain"});
   ASSERT_EQ(r.status, 0) << r.err;
   tex = dir_.read("list.tex").value_or("");
-  EXPECT_NE(tex.find(" \\textbackslash{}bf Bold \\& \\{x\\} \\$y\\$\n"), std::string::npos) << tex;
-  EXPECT_NE(tex.find(" \\#12 Suite\n"), std::string::npos) << tex;
+  // Each line of its own in its box; the sheet sets the size before the first box.
+  EXPECT_NE(tex.find("{%\n\\textbackslash{}bf Bold \\& \\{x\\} \\$y\\$\n}}\n"), std::string::npos)
+      << tex;
+  EXPECT_NE(tex.find("{%\n\\#12 Suite\n}}\n"), std::string::npos) << tex;
 }

@@ -65,7 +65,9 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   }
   TextInput input(from_stdin ? stdin : data.get(), data_name, command.options.input_mode());
 
-  std::string document;
+  // The document as the .tex file holds it, and the copy TeX typesets: plain text is written as
+  // TeX typesets it fastest already; the LaTeX of a data file keeps the classic form in the .tex.
+  std::string document, typeset;
   DocumentMap map;
   {
     TextOutput memory(document);
@@ -73,8 +75,10 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
       convert_csv_document(input, command.csv_options, memory, sheet, settings, command.options,
                            &map);
     } else {
+      TextOutput copy(typeset);
       try {
-        convert_document(input, memory, sheet, settings, command.options, &map);
+        convert_document(input, memory, sheet, settings, command.options, &map,
+                         command.options.plain ? nullptr : &copy);
       } catch (const FatalError&) {
         // As without --pdf, what was converted before the error is kept in the .tex file.
         memory.flush();
@@ -84,6 +88,7 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
     }
   }
   if (!from_stdin) write_whole_file(files.out_file, document);
+  if (!typeset.empty()) document = std::move(typeset);
 
   bool platex = is_platex_class(settings.documentstyle);
   if (platex && !command.options.plain && utf8_error(document) != std::string::npos) {

@@ -11,23 +11,27 @@ namespace {
 // record loop, and ends the document.
 template <typename Body>
 void write_document(TextOutput& output, const SheetType& sheet, const FormSettings& settings,
-                    const RunOptions& options, DocumentMap* map, Body body) {
+                    const RunOptions& options, DocumentMap* map, TextOutput* typeset_copy,
+                    Body body) {
   const PageSize page = page_size_of(sheet);
   const bool platex = is_platex_class(settings.documentstyle);
   if (map != nullptr) output.count_lines();
-  RecordLoop records(output, sheet, page, options, platex, map);
-  write_preamble(output, sheet, page, settings,
-                 options.plain ? plain_preamble(platex) : std::string_view(), map);
+  RecordLoop records(output, sheet, page, options, platex, map, typeset_copy);
+  const std::string_view extra_pre = options.plain ? plain_preamble(platex) : std::string_view();
+  write_preamble(output, sheet, page, settings, extra_pre, map);
+  if (typeset_copy != nullptr) write_preamble(*typeset_copy, sheet, page, settings, extra_pre);
   body(records);
   write_trailer(output, map);
+  if (typeset_copy != nullptr) write_trailer(*typeset_copy);
 }
 
 }  // namespace
 
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
-                      const FormSettings& settings, const RunOptions& options, DocumentMap* map) {
+                      const FormSettings& settings, const RunOptions& options, DocumentMap* map,
+                      TextOutput* typeset_copy) {
   DataReader reader(input, options.plain);
-  write_document(output, sheet, settings, options, map, [&](RecordLoop& records) {
+  write_document(output, sheet, settings, options, map, typeset_copy, [&](RecordLoop& records) {
     while (records.process_record(reader)) {
     }
   });
@@ -39,7 +43,7 @@ void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
   std::string bytes;
   input.read_all(bytes);
   const std::vector<CsvRecord> rows = read_csv(bytes, input.name(), csv);
-  write_document(output, sheet, settings, options, map, [&](RecordLoop& records) {
+  write_document(output, sheet, settings, options, map, nullptr, [&](RecordLoop& records) {
     LabelRecord label;
     for (size_t row = 0; row < rows.size(); ++row) {
       label.line_count = 0;

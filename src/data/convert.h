@@ -17,10 +17,11 @@
 // Writes the document for the data on `input`: the preamble with the first sheet opened, every
 // record in turn, the end of the document. Errors end it with a FatalError, after what was
 // written so far. With `map`, `output` counts its lines and every part of the document written is
-// noted in the map.
+// noted in the map. `typeset_copy` receives the same document as TeX typesets it fastest (see
+// RecordLoop), its parts on the same lines.
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
                       const FormSettings& settings, const RunOptions& options,
-                      DocumentMap* map = nullptr);
+                      DocumentMap* map = nullptr, TextOutput* typeset_copy = nullptr);
 
 // The same for the CSV export on `input`, read whole first: each row a record at the running
 // position, its lines plain text.

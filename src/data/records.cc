@@ -78,10 +78,19 @@ void RecordLoop::check_position(std::string_view shown) const {
   if (!sheet_full_ && label_no_ > labels_per_page(sheet_)) fatal(msg::label_no_too_large, shown);
 }
 
+void RecordLoop::new_sheet() {
+  write_page_break(output_, page_, map_);
+  font_ = {};
+  if (copy_ != nullptr) {
+    write_page_break(*copy_, page_);
+    copy_font_ = {};
+  }
+}
+
 void RecordLoop::place_record(const LabelRecord& label, bool fill, bool record_follows) {
   int16_t last = labels_per_page(sheet_);
   if (sheet_full_ && (fill || options_.copies > 0)) {
-    write_page_break(output_, page_, map_);
+    new_sheet();
     label_no_ = 1;
     sheet_full_ = false;
   }
@@ -97,7 +106,7 @@ void RecordLoop::place_record(const LabelRecord& label, bool fill, bool record_f
       label_no_ = 1;
       // The sheet changes only when something more is to be placed: another copy, or the record
       // whose header was pushed back (even if it turns out to place nothing).
-      if (placements > 1 || record_follows) write_page_break(output_, page_, map_);
+      if (placements > 1 || record_follows) new_sheet();
     }
   }
 }

@@ -17,9 +17,12 @@ class RecordLoop {
  public:
   // Places on `output`, which holds an open sheet; the first placement takes options.label_no.
   // With `map`, every part written is noted there. `platex`: the document is for a pLaTeX
-  // class, whose fonts plain text may use.
+  // class, whose fonts plain text may use. Plain text sets each font size where it changes on a
+  // sheet; the LaTeX of a data file keeps it in every box. `typeset_copy`, for a document of the
+  // second kind, receives the same document with the sizes set where they change, for TeX.
   RecordLoop(TextOutput& output, const SheetType& sheet, const PageSize& page,
-             const RunOptions& options, bool platex, DocumentMap* map = nullptr)
+             const RunOptions& options, bool platex, DocumentMap* map = nullptr,
+             TextOutput* typeset_copy = nullptr)
       : output_(output),
         sheet_(sheet),
         page_(page),
@@ -27,6 +30,7 @@ class RecordLoop {
         style_(options.style()),
         platex_(platex),
         map_(map),
+        copy_(typeset_copy),
         label_no_(options.label_no) {}
 
   // Reads the next record and places it: at its position or the running one, options.copies
@@ -60,6 +64,9 @@ class RecordLoop {
   const LabelStyle style_;
   bool platex_;
   DocumentMap* map_;
+  TextOutput* copy_;
+  SheetFont font_;       // of the open sheet in `output_`, when it sets sizes where they change
+  SheetFont copy_font_;  // of the open sheet in `copy_`
   int32_t label_no_;
   bool sheet_full_ = false;  // a fill took the sheet's last position
   LabelRecord label_;
@@ -68,6 +75,11 @@ class RecordLoop {
   std::string_view plain_text(std::string_view line, std::string_view file, long line_number);
   // Draws `label` at the running position.
   void draw(const LabelRecord& label) {
-    write_label(output_, sheet_, page_, style_, label_no_, label, map_);
+    write_label(output_, sheet_, page_, style_, label_no_, label, map_,
+                options_.plain ? &font_ : nullptr);
+    if (copy_ != nullptr) {
+      write_label(*copy_, sheet_, page_, style_, label_no_, label, nullptr, &copy_font_);
+    }
   }
+  void new_sheet();
 };

@@ -241,4 +241,52 @@ TEST(Records, Errors) {
             "ERROR: Label No. too large : # \n");
 }
 
+// The lines of `text`.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+long starting_with(const std::vector<std::string>& lines, std::string_view prefix) {
+  long n = 0;
+  for (const std::string& line : lines) n += line.starts_with(prefix);
+  return n;
+}
+
+TEST(Records, SizesSetOncePerSheetInPlainTextAndInTheTypesetCopy) {
+  // Two sheets of two labels, the first filled; every line is \small on this sheet.
+  const std::string data = "#\nA\nB\n##\nC\n\nE\n#\nD\n";
+  const SheetType sheet = grid(2, 1);
+  const PageSize page = page_size_of(sheet);
+  RunOptions options = framed();
+  for (bool plain : {false, true}) {
+    options.plain = plain;
+    std::string tex, copy;
+    {
+      TextInput input(data, "labels.dat");
+      DataReader reader(input);
+      TextOutput output(tex), copy_output(copy);
+      RecordLoop records(output, sheet, page, options, true, nullptr,
+                         plain ? nullptr : &copy_output);
+      while (records.process_record(reader)) {
+      }
+    }
+    // The LaTeX of a data file keeps its size in every box; its copy, and plain text, set it on
+    // each sheet before the first box that has text. The lines stand in the same places.
+    const std::vector<std::string> typeset = lines_of(plain ? tex : copy);
+    EXPECT_EQ(starting_with(typeset, "\\small\\put("), 2) << tex << copy;
+    EXPECT_EQ(starting_with(typeset, "\\small "), 1) << "the empty line's box";
+    if (!plain) {
+      EXPECT_EQ(tex, run_records(data, sheet, options).tex);
+      EXPECT_EQ(typeset.size(), lines_of(tex).size());
+      EXPECT_EQ(starting_with(lines_of(tex), "\\small "), 6);
+    }
+  }
+}
+
 }  // namespace

@@ -45,11 +45,16 @@ std::string_view align_option(Align align) {
   return "";
 }
 
+// A line of spaces only: on a line of its own, TeX would read it as the end of a paragraph.
+bool is_spaces(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 }  // namespace
 
 void write_label(TextOutput& output, const SheetType& sheet, const PageSize& page,
                  const LabelStyle& style, int32_t label_no, const LabelRecord& label,
-                 DocumentMap* map) {
+                 DocumentMap* map, SheetFont* sheet_font) {
   // A type without a whole column has no cell to put a label in.
   int32_t n = column_count(sheet);
   if (n < 1) return;
@@ -85,20 +90,23 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
   for (int i = 0; i < label.line_count; ++i) {
     std::string_view text = label.line(i);
     if (map != nullptr) map->add_label_line(output.line() + 1, label.source_lines[i], text);
-    // Three lines: the box, the font and the text, the box's end.
-    LineBuilder(output, line_room + text.size())
+    // The size goes into the box unless the sheet sets it; a line without text keeps it there,
+    // so that its line of the document is never blank.
+    bool size_in_box = sheet_font == nullptr || is_spaces(text);
+    std::string_view size_before;
+    if (!size_in_box && sheet_font->size != font) size_before = sheet_font->size = font;
+    // Three lines: the box (after the size it needs), the font and the text, the box's end.
+    LineBuilder line(output, line_room + text.size());
+    line.text(size_before)
         .text("\\put(")
         .pair(x, y)
         .text("){\\makebox(")
         .pair(sheet.box_width, h)
         .text(")")
         .text(align)
-        .text("{%\n")
-        .text(font)
-        .text(" ")
-        .text(text)
-        .text("\n")
-        .text("}}\n");
+        .text("{%\n");
+    if (size_in_box) line.text(font).text(" ");
+    line.text(text).text("\n").text("}}\n");
     y = y - h;
   }
 }

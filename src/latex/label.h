@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "form/sheet.h"
 #include "latex/document_map.h"
@@ -18,8 +19,18 @@ struct LabelStyle {
   Align align = Align::centre;
 };
 
+// The size command in effect on the open sheet of a document that sets the font size only where
+// it changes; empty at the start of every sheet.
+struct SheetFont {
+  std::string_view size;
+};
+
 // Draws `label` at position `label_no` of the open sheet. With `map`, notes each text line there
-// with its data line (label.source_lines); `output` then counts its lines.
+// with its data line (label.source_lines); `output` then counts its lines. Every text line's box
+// begins with the line's size command; with `font`, the size is set before the box instead, and
+// only where it differs from the one in effect (`font` then holds the new one). The pages come
+// out the same, and TeX, which selects its fonts anew at every size command, typesets them in
+// half the time. Either way each part of the label stands on the same lines.
 void write_label(TextOutput& output, const SheetType& sheet, const PageSize& page,
                  const LabelStyle& style, int32_t label_no, const LabelRecord& label,
-                 DocumentMap* map = nullptr);
+                 DocumentMap* map = nullptr, SheetFont* font = nullptr);

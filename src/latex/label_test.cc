@@ -25,11 +25,13 @@ At at(int32_t label_no, bool frame = false, Align align = Align::centre) {
   return At{label_no, LabelStyle{frame, align}};
 }
 
-std::string draw(const SheetType& sheet, const At& place, const LabelRecord& label) {
+std::string draw(const SheetType& sheet, const At& place, const LabelRecord& label,
+                 SheetFont* font = nullptr) {
   std::string out;
   {
     TextOutput output(out);
-    write_label(output, sheet, page_size_of(sheet), place.style, place.label_no, label);
+    write_label(output, sheet, page_size_of(sheet), place.style, place.label_no, label, nullptr,
+                font);
   }
   return out;
 }
@@ -87,6 +89,48 @@ TEST(Label, FontSizeAndAlignment) {
     EXPECT_EQ(box, c.box) << "cols " << c.cols << ", height " << c.line_height;
     EXPECT_EQ(text_line, c.text) << "cols " << c.cols << ", height " << c.line_height;
   }
+}
+
+TEST(Label, SizeSetOnTheSheetWhereItChanges) {
+  const SheetType sheet = office_sheet();
+  const LabelRecord two = make_label({"a ", "b "});
+  struct Case {
+    const char* before;  // the size in effect on the sheet
+    LabelRecord label;
+    const char* drawn;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"", two,
+       "\\Large\\put(1,255.55){\\makebox(64,13.45){%\na \n}}\n"
+       "\\put(1,242.1){\\makebox(64,13.45){%\nb \n}}\n",
+       "\\Large"},
+      {"\\Large", make_label({"a "}), "\\put(1,242.1){\\makebox(64,26.9){%\na \n}}\n", "\\Large"},
+      {"\\Large", make_label({"1", "2", "3"}),
+       "\\large\\put(1,260.033){\\makebox(64,8.96667){%\n1\n}}\n"
+       "\\put(1,251.067){\\makebox(64,8.96667){%\n2\n}}\n"
+       "\\put(1,242.1){\\makebox(64,8.96667){%\n3\n}}\n",
+       "\\large"},
+      // A line without text keeps its size in its box: alone on its line, spaces would end a
+      // paragraph. The sheet's size is set by the first line that has text.
+      {"", make_label({" ", "b"}),
+       "\\put(1,255.55){\\makebox(64,13.45){%\n\\Large  \n}}\n"
+       "\\Large\\put(1,242.1){\\makebox(64,13.45){%\nb\n}}\n",
+       "\\Large"},
+      {"\\small", make_label({""}), "\\put(1,242.1){\\makebox(64,26.9){%\n\\Large \n}}\n",
+       "\\small"},
+  };
+  for (const Case& c : cases) {
+    SheetFont font{c.before};
+    EXPECT_EQ(draw(sheet, at(1), c.label, &font), c.drawn) << "after " << c.before;
+    EXPECT_EQ(font.size, c.after);
+  }
+  // A frame comes before the size.
+  SheetFont font;
+  EXPECT_EQ(draw(sheet, at(1, true), two, &font),
+            "\\put(1,240.1){\\framebox(64,30.9){ }}\n"
+            "\\Large\\put(1,255.55){\\makebox(64,13.45){%\na \n}}\n"
+            "\\put(1,242.1){\\makebox(64,13.45){%\nb \n}}\n");
 }
 
 TEST(Label, GridPositions) {
