@@ -171,7 +171,7 @@ TEST_F(PlainE2e, NoByteLostToTheOldTextMode) {
     std::string tex = dir_.read("list.tex").value_or("");
     size_t at = 0;
     for (const std::string& line : c.printed) {
-      at = tex.find(" " + line + "\n", at);
+      at = tex.find("{%\n" + line + "\n", at);
       EXPECT_NE(at, std::string::npos) << line << " not in:\n" << tex;
     }
   }
