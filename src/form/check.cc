@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 
 #include "text/error.h"
@@ -35,52 +36,21 @@ std::string quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
 
-// The length of the number at the start of `token`, read by the grammar scan_real follows
-// (optional sign, digits with an optional point, an exponent only with digits), or 0 when the
-// token does not begin with one.
-size_t number_length(std::string_view token) {
-  size_t i = 0;
-  auto digits = [&] {
-    size_t start = i;
-    while (i < token.size() && is_digit(token[i])) ++i;
-    return i - start;
-  };
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-  size_t count = digits();
-  if (i < token.size() && token[i] == '.') {
-    ++i;
-    count += digits();
-  }
-  if (count == 0) return 0;
-  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-    size_t mark = i++;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
-    if (digits() == 0) i = mark;
-  }
-  return i;
-}
-
-// Reads the token at `position` with the lexer itself, so that quoting, separators and comment
-// bytes mean here what they mean to the parser. The lexer reports the end of the line as a form
-// error; here it only ends the tokens.
-bool read_token(size_t& position, std::string& token, std::string_view line) {
-  try {
-    Token next = next_token(position, line, "");
-    position = next.end;
-    token = std::move(next.text);
-    return true;
-  } catch (const FatalError&) {
-    return false;
-  }
+// The length of the number at the very start of `text`, read as the parser reads numbers, or 0
+// when it does not begin with one; `value` takes the number.
+size_t number_at_start(std::string_view text, double& value) {
+  size_t length = 0;
+  if (text.empty() || is_scan_space(text.front()) || !scan_real(text, value, &length)) return 0;
+  return length;
 }
 
 // The text of a token that stands for a number, or a finding's text.
 std::optional<std::string> number_problem(size_t field, const std::string& token) {
   if (token == named_a4 || token == named_b5) return std::nullopt;
   double value;
-  size_t length = number_length(token);
+  size_t length = number_at_start(token, value);
   std::string name = std::string(field_names[field]) + " (field " + std::to_string(field + 1) + ")";
-  if (length == 0 || !scan_real(token, value)) return name + ": " + quoted(token) + " is no number";
+  if (length == 0) return name + ": " + quoted(token) + " is no number";
   std::string_view rest = std::string_view(token).substr(length);
   if (rest.empty() || rest == unit_mm) return std::nullopt;
   return name + ": " + quoted(token) + " has " + quoted(rest) + " after its number, read as " +
@@ -114,11 +84,10 @@ constexpr Unit units[] = {
 
 // A length of the papersize special: a number and a unit, nothing else.
 bool read_length(std::string_view text, double& mm) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  size_t length = number_length(text);
+  text = trim(text);
   double value;
-  if (length == 0 || !scan_real(text.substr(0, length), value)) return false;
+  size_t length = number_at_start(text, value);
+  if (length == 0) return false;
   std::string_view unit = text.substr(length);
   for (const Unit& u : units) {
     if (unit == u.name) {
@@ -165,8 +134,7 @@ std::optional<Paper> paper_of_style(std::string_view style) {
   while (!options.empty()) {
     size_t comma = options.find(',');
     std::string_view option = options.substr(0, comma);
-    while (!option.empty() && option.front() == ' ') option.remove_prefix(1);
-    while (!option.empty() && option.back() == ' ') option.remove_suffix(1);
+    option = trim(option);
     for (const PaperOption& known : paper_options) {
       if (option == known.option) {
         return named_paper(*known.paper, "the style option " + std::string(option));
@@ -199,23 +167,22 @@ std::string paper_note(const Paper& paper) {
   return "paper " + paper_size(paper) + ", from " + paper.source;
 }
 
-std::vector<Finding> check_type_line(std::string_view line, long line_no,
-                                     const FormSettings& settings) {
-  (void)settings;  // A4 and B5 are numbers whatever their values
+// The tokens of a type line are read with the lexer itself, so that quoting, separators and
+// comment bytes mean here what they mean to the parser.
+std::vector<Finding> check_type_line(std::string_view line, long line_no) {
   std::vector<Finding> findings;
-  std::string name;
-  std::string token;
-  size_t at = 0;
-  if (!read_token(at, name, line)) return findings;
-  auto add = [&](std::string what) { findings.push_back({line_no, name, std::move(what)}); };
-  if (!read_token(at, token, line)) {
+  std::optional<Token> name = try_next_token(0, line);
+  if (!name) return findings;
+  auto add = [&](std::string what) { findings.push_back({line_no, name->text, std::move(what)}); };
+  std::optional<Token> token = try_next_token(name->end, line);
+  if (!token) {
     add("no description and no numbers");
     return findings;
   }
   size_t count = 0;
-  while (read_token(at, token, line)) {
+  while ((token = try_next_token(token->end, line))) {
     if (count < field_count) {
-      if (std::optional<std::string> problem = number_problem(count, token)) add(*problem);
+      if (std::optional<std::string> problem = number_problem(count, token->text)) add(*problem);
     }
     ++count;
   }
@@ -228,77 +195,92 @@ std::vector<Finding> check_type_line(std::string_view line, long line_no,
   return findings;
 }
 
-std::vector<Finding> check_geometry(const SheetType& s, const FormSettings& settings,
-                                    long line_no) {
-  std::vector<Finding> findings;
-  auto add = [&](std::string what) { findings.push_back({line_no, s.name, std::move(what)}); };
+namespace {
 
-  // The labels in use: whole columns, and as many rows as the positions fill
-  // (trunc(rows x cols) positions, counted row by row).
-  long cols = column_count(s);
+// Where the labels in use stand on the paper, in mm from its top left corner.
+struct LabelGrid {
+  long cols = 0, rows = 0;                 // the columns and rows in use
+  double left = 0.0, top = 0.0;            // the first column's left edge, the first row's top
+  double last_left = 0.0, last_top = 0.0;  // the last column's left edge, the last row's top
+};
+
+// The labels in use: whole columns, and as many rows as the positions fill (trunc(rows x cols)
+// positions, counted row by row). Each label is the cell the program gives it, col_width wide
+// and row_pitch high, placed as the document places it: the text area begins 1 in +
+// \oddsidemargin from the left edge of the paper, and \oddsidemargin is -1 in + offset + left +
+// @XOFF, so the first column begins at offset + left + @XOFF; likewise the first row at top +
+// @YOFF (\headheight and \headsep are 0). Column c begins c x (gap + width) further right, row r
+// r x pitch further down.
+LabelGrid label_grid(const SheetType& s, const FormSettings& settings) {
+  LabelGrid grid;
   long labels = labels_per_page(s);
-  if (cols < 1 || labels < 1) {
-    add("no label: " + real(s.cols) + " columns, " + real(s.rows) + " rows");
-    return findings;
-  }
-  long rows = (labels + cols - 1) / cols;
-  if (labels < cols) cols = labels;
+  grid.cols = std::min<long>(column_count(s), labels);
+  grid.rows = (labels + column_count(s) - 1) / column_count(s);
+  grid.left = s.paper_offset + s.left_margin + settings.xoff;
+  grid.top = s.top_margin + settings.yoff;
+  grid.last_left = grid.left + static_cast<double>(grid.cols - 1) * (s.col_gap + s.col_width);
+  grid.last_top = grid.top + static_cast<double>(grid.rows - 1) * s.row_pitch;
+  return grid;
+}
 
-  // Each label is the cell the program gives it, col_width wide and row_pitch high, placed as
-  // the document places it: the text area begins 1 in + \oddsidemargin from the left edge of the
-  // paper, and \oddsidemargin is -1 in + offset + left + @XOFF, so the first column begins at
-  // offset + left + @XOFF; likewise the first row at top + @YOFF (\headheight and \headsep are
-  // 0). Column c begins c x (gap + width) further right, row r r x pitch further down. The type
-  // line does not give a label's own height, so the last row is taken down to the next pitch.
-  double col_pitch = s.col_gap + s.col_width;
-  double left = s.paper_offset + s.left_margin + settings.xoff;
-  double top = s.top_margin + settings.yoff;
-  double last_left = left + static_cast<double>(cols - 1) * col_pitch;
-  double last_top = top + static_cast<double>(rows - 1) * s.row_pitch;
+using AddFinding = std::function<void(std::string)>;
 
-  Paper paper = paper_of(settings);
-  if (paper.known()) {
-    std::string on = " of the paper, " + paper_size(paper);
-    double first_left = std::fmin(left, last_left);
-    double right = std::fmax(left, last_left) + s.col_width;
-    double first_top = std::fmin(top, last_top);
-    double bottom = std::fmax(top, last_top) + s.row_pitch;
-    long left_col = left <= last_left ? 1 : cols;
-    long right_col = left <= last_left ? cols : 1;
-    long top_row = top <= last_top ? 1 : rows;
-    long bottom_row = top <= last_top ? rows : 1;
-    if (first_left < -slack) {
-      add("column " + std::to_string(left_col) + " begins at " + real(first_left) + " mm, " +
-          real(-first_left) + " mm beyond the left edge" + on);
-    }
-    if (right > paper.width + slack) {
-      add("column " + std::to_string(right_col) + " ends at " + real(right) + " mm, " +
-          real(right - paper.width) + " mm beyond the right edge" + on);
-    }
-    if (first_top < -slack) {
-      add("row " + std::to_string(top_row) + " begins at " + real(first_top) + " mm, " +
-          real(-first_top) + " mm beyond the top edge" + on);
-    }
-    if (bottom > paper.height + slack) {
-      add("row " + std::to_string(bottom_row) + " ends at " + real(bottom) + " mm, " +
-          real(bottom - paper.height) + " mm beyond the bottom edge" + on);
-    }
+// The labels against the four edges of the paper. The type line does not give a label's own
+// height, so the last row is taken down to the next pitch.
+void check_paper_edges(const LabelGrid& grid, const SheetType& s, const Paper& paper,
+                       const AddFinding& add) {
+  const bool ascending_cols = grid.left <= grid.last_left;
+  const bool ascending_rows = grid.top <= grid.last_top;
+  const double first_left = std::fmin(grid.left, grid.last_left);
+  const double right = std::fmax(grid.left, grid.last_left) + s.col_width;
+  const double first_top = std::fmin(grid.top, grid.last_top);
+  const double bottom = std::fmax(grid.top, grid.last_top) + s.row_pitch;
+  const struct {
+    bool past;
+    std::string_view part;
+    long index;
+    std::string_view end;
+    double at, beyond;
+    std::string_view edge;
+  } edges[] = {
+      {first_left < -slack, "column", ascending_cols ? 1 : grid.cols, "begins", first_left,
+       -first_left, "left"},
+      {right > paper.width + slack, "column", ascending_cols ? grid.cols : 1, "ends", right,
+       right - paper.width, "right"},
+      {first_top < -slack, "row", ascending_rows ? 1 : grid.rows, "begins", first_top, -first_top,
+       "top"},
+      {bottom > paper.height + slack, "row", ascending_rows ? grid.rows : 1, "ends", bottom,
+       bottom - paper.height, "bottom"},
+  };
+  for (const auto& edge : edges) {
+    if (!edge.past) continue;
+    add(std::string(edge.part) + " " + std::to_string(edge.index) + " " + std::string(edge.end) +
+        " at " + real(edge.at) + " mm, " + real(edge.beyond) + " mm beyond the " +
+        std::string(edge.edge) + " edge of the paper, " + paper_size(paper));
   }
+}
 
-  if (cols > 1 && s.col_gap < -slack) {
-    add("columns overlap: the column pitch " + real(col_pitch) + " mm (gap " + real(s.col_gap) +
-        " + width " + real(s.col_width) + ") is less than the width " + real(s.col_width) + " mm");
+void check_overlaps(const LabelGrid& grid, const SheetType& s, const AddFinding& add) {
+  if (grid.cols > 1 && s.col_gap < -slack) {
+    add("columns overlap: the column pitch " + real(s.col_gap + s.col_width) + " mm (gap " +
+        real(s.col_gap) + " + width " + real(s.col_width) + ") is less than the width " +
+        real(s.col_width) + " mm");
   }
-  if (rows > 1 && s.row_pitch <= 0.0) {
+  if (grid.rows > 1 && s.row_pitch <= 0.0) {
     add("rows overlap: the row pitch is " + real(s.row_pitch) + " mm");
   }
+}
 
-  if (s.box_x < 0.0)
+// The text box within its label, and the room it leaves a line of text.
+void check_text_box(const SheetType& s, const AddFinding& add) {
+  if (s.box_x < 0.0) {
     add("the text box begins " + real(-s.box_x) + " mm left of its label (box_x " + real(s.box_x) +
         ")");
-  if (s.box_top < 0.0)
+  }
+  if (s.box_top < 0.0) {
     add("the text box begins " + real(-s.box_top) + " mm above its label (box_top " +
         real(s.box_top) + ")");
+  }
   if (s.box_x + s.box_width > s.col_width + slack) {
     add("the text box ends " + real(s.box_x + s.box_width - s.col_width) +
         " mm right of its label: box_x " + real(s.box_x) + " + box_w " + real(s.box_width) + " = " +
@@ -309,7 +291,6 @@ std::vector<Finding> check_geometry(const SheetType& s, const FormSettings& sett
         " mm below its label: box_top " + real(s.box_top) + " + box_h " + real(s.box_height) +
         " = " + real(s.box_top + s.box_height) + " mm, pitch " + real(s.row_pitch) + " mm");
   }
-
   // A label of n lines gives each a strip of (box_h - 2 x pad) / n; below the height of one line
   // of the smallest font, \small, even a single line reaches past its strip into the padding or
   // the label's edge.
@@ -319,6 +300,24 @@ std::vector<Finding> check_geometry(const SheetType& s, const FormSettings& sett
         " - 2 x pad " + real(s.box_pad) + "), less than the " + real(smallest_line_height) +
         " mm a line of \\small takes");
   }
+}
+
+}  // namespace
+
+std::vector<Finding> check_geometry(const SheetType& s, const FormSettings& settings,
+                                    long line_no) {
+  std::vector<Finding> findings;
+  AddFinding add = [&](std::string what) {
+    findings.push_back({line_no, s.name, std::move(what)});
+  };
+  if (column_count(s) < 1 || labels_per_page(s) < 1) {
+    add("no label: " + real(s.cols) + " columns, " + real(s.rows) + " rows");
+    return findings;
+  }
+  const LabelGrid grid = label_grid(s, settings);
+  if (Paper paper = paper_of(settings); paper.known()) check_paper_edges(grid, s, paper, add);
+  check_overlaps(grid, s, add);
+  check_text_box(s, add);
   return findings;
 }
 
@@ -347,7 +346,7 @@ FormCheck check_form_file(TextInput& input, std::string_view file,
     std::string note = paper_note(paper_of(type.settings));
     if (std::find(papers.begin(), papers.end(), note) == papers.end()) papers.push_back(note);
     for (const std::vector<Finding>& found :
-         {check_type_line(type.text, type.line_number, type.settings),
+         {check_type_line(type.text, type.line_number),
           check_geometry(type.sheet, type.settings, type.line_number)}) {
       findings.insert(findings.end(), found.begin(), found.end());
     }

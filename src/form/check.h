@@ -39,8 +39,7 @@ std::string paper_note(const Paper& paper);
 // Checks the text of one logical type line, `line_no` being its first line: a number with text
 // after it other than the unit "mm", a token that is no number at all, and a count of numbers
 // other than 13 (a decimal comma splits one number into two).
-std::vector<Finding> check_type_line(std::string_view line, long line_no,
-                                     const FormSettings& settings);
+std::vector<Finding> check_type_line(std::string_view line, long line_no);
 
 // Checks the geometry of a parsed type with the settings in force at its line: labels off the
 // paper, labels over one another, text boxes outside their labels, and a text box too low for

@@ -25,7 +25,7 @@ std::vector<Finding> check_form(const std::string& form) {
   TextInput input(form, "test.cfg");
   std::vector<Finding> findings;
   scan_type_lines(input, "test.cfg", [&](const TypeLine& type) {
-    std::vector<Finding> text = check_type_line(type.text, type.line_number, type.settings);
+    std::vector<Finding> text = check_type_line(type.text, type.line_number);
     findings.insert(findings.end(), text.begin(), text.end());
     std::vector<Finding> geometry = check_geometry(type.sheet, type.settings, type.line_number);
     findings.insert(findings.end(), geometry.begin(), geometry.end());
@@ -59,7 +59,7 @@ TEST(Check, TypeLineText) {
       {"T", {"no description and no numbers"}},
   };
   for (const Case& c : cases) {
-    std::vector<Finding> findings = check_type_line(c.line, 7, FormSettings{});
+    std::vector<Finding> findings = check_type_line(c.line, 7);
     EXPECT_EQ(whats_of(findings), c.whats) << c.line;
     for (const Finding& finding : findings) {
       EXPECT_EQ(finding.line, 7);

@@ -71,13 +71,10 @@ bool FormLineReader::read_form_line(std::string& line) {
   return true;
 }
 
-Token next_token(size_t position, std::string_view line, std::string_view file) {
-  size_t start = position < line.size() ? position : line.size();
-  size_t i = start;
+std::optional<Token> try_next_token(size_t position, std::string_view line) {
+  size_t i = position < line.size() ? position : line.size();
   while (i < line.size() && is_separator(line[i])) ++i;
-  if (i == line.size() || is_line_end_or_comment(line[i])) {
-    form_error(line.substr(start), line, file);
-  }
+  if (i == line.size() || is_line_end_or_comment(line[i])) return std::nullopt;
   size_t begin = i;
   if (line[i] == '"') {
     begin = ++i;
@@ -88,6 +85,12 @@ Token next_token(size_t position, std::string_view line, std::string_view file) 
   }
   while (i < line.size() && !ends_unquoted_token(line[i])) ++i;
   return Token{std::string(line.substr(begin, i - begin)), i};
+}
+
+Token next_token(size_t position, std::string_view line, std::string_view file) {
+  std::optional<Token> token = try_next_token(position, line);
+  if (!token) form_error(line.substr(position < line.size() ? position : line.size()), line, file);
+  return std::move(*token);
 }
 
 Number next_number(size_t position, const FormSettings& settings, std::string_view line,

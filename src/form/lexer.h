@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,8 +37,11 @@ struct Token {
   size_t end = 0;
 };
 
-// Reads the token that begins at or after `position` in `line`. `file` names the form file in
-// error reports.
+// Reads the token that begins at or after `position` in `line`; none when only separators stand
+// before the line's end or a comment.
+std::optional<Token> try_next_token(size_t position, std::string_view line);
+
+// The same, where a token must follow: its absence is a form error, reported for `file`.
 Token next_token(size_t position, std::string_view line, std::string_view file);
 
 // A number and the position just past its token.

@@ -46,7 +46,7 @@ IntScan scan_int(std::string_view text) {
   return scan;
 }
 
-bool scan_real(std::string_view text, double& value) {
+bool scan_real(std::string_view text, double& value, size_t* length) {
   size_t start = skip_scan_space(text, 0);
   size_t i = start;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -68,5 +68,6 @@ bool scan_real(std::string_view text, double& value) {
   // The matched text is plain decimal, which strtod converts exactly as the grammar means it.
   std::string number(text.substr(start, i - start));
   value = std::strtod(number.c_str(), nullptr);
+  if (length != nullptr) *length = i;
   return true;
 }

@@ -71,4 +71,5 @@ IntScan scan_int(std::string_view text);
 // digit in all), an optional exponent ("e" or "E", optional sign, digits). Hexadecimal forms,
 // "inf" and "nan" are not numbers. Returns false when the text does not begin with a number.
 // Values out of range become plus or minus infinity, or zero or a subnormal, as strtod gives them.
-bool scan_real(std::string_view text, double& value);
+// With `length`, stores the count of bytes read, the white space before the number included.
+bool scan_real(std::string_view text, double& value, size_t* length = nullptr);
