@@ -50,10 +50,14 @@ TEST(CharacterTables, DecompositionsAreIcus) {
   }
 }
 
-TEST(CharacterTables, JapaneseFontIsTheInstalledCmap) {
+TEST(CharacterTables, JapaneseFontIsTheInstalledCmapAndFont) {
   std::optional<std::string> cmap = installed("UniJIS-UTF32-H", "cmap");
   REQUIRE_INSTALLED(cmap, "UniJIS-UTF32-H");
-  std::vector<std::pair<char32_t, char32_t>> ranges = table_sources::cmap_ranges(*cmap);
+  std::optional<std::string> font = installed("HaranoAjiMincho-Regular.otf");
+  REQUIRE_INSTALLED(font, "HaranoAjiMincho-Regular.otf");
+  std::optional<std::vector<unsigned>> cids = table_sources::font_cids(*font);
+  ASSERT_TRUE(cids && !cids->empty());
+  std::vector<std::pair<char32_t, char32_t>> ranges = table_sources::printable_ranges(*cmap, *cids);
   ASSERT_FALSE(ranges.empty());
   size_t range = 0;
   for (char32_t code = 0; code <= last_code_point; ++code) {

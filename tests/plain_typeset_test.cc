@@ -93,22 +93,36 @@ class PlainTypeset : public ::testing::Test {
     harness::Result text = tex_tools::run_tool(dir, "pdftotext", {"plain.pdf", "-"});
     ASSERT_EQ(text.status, 0) << text.err;
 
-    // The lines of the page in order, and the lines as typed, normalised alike.
+    // The lines of the page in order, and the lines as typed, normalised alike. Where the PDF
+    // has an accent apart from its letter (an accent T1 builds, such as the ogonek of ǫ, comes
+    // out as the spacing ˛ after the o; a caron on the dotless ı), the decomposed accent (NFKD)
+    // is joined to its letter again once the spaces are gone, and the letter composed (NFC).
     std::string expected;
     for (const Line& line : lines) expected += line.printed + "\n";
-    std::optional<std::string> want = tex_tools::nfkc(dir, expected);
-    std::optional<std::string> got = tex_tools::nfkc(dir, text.out);
-    ASSERT_TRUE(want && got) << "NFKC normalisation failed";
-    auto lines_of = [](const std::string& all) {
-      std::vector<std::string> kept;
-      std::istringstream in(all);
+    auto folded = [&](const std::string& all) -> std::optional<std::vector<std::string>> {
+      std::optional<std::string> normal = tex_tools::nfkc(dir, all);
+      if (!normal) return std::nullopt;
+      std::string joined;
+      std::istringstream in(*normal);
       for (std::string line; std::getline(in, line);) {
         line = tex_tools::without_spaces(line);
-        if (!line.empty()) kept.push_back(line);
+        for (size_t at = line.find("\xc4\xb1\xcc"); at != std::string::npos;
+             at = line.find("\xc4\xb1\xcc", at)) {
+          line.replace(at, 2, "i");  // ı before a combining accent (U+0300..U+033F)
+        }
+        if (!line.empty()) joined += line + "\n";
       }
+      normal = tex_tools::nfkc(dir, joined);
+      if (!normal) return std::nullopt;
+      std::vector<std::string> kept;
+      std::istringstream again(*normal);
+      for (std::string line; std::getline(again, line);) kept.push_back(line);
       return kept;
     };
-    EXPECT_EQ(lines_of(*got), lines_of(*want)) << "pdftotext gave:\n" << text.out;
+    std::optional<std::vector<std::string>> want = folded(expected);
+    std::optional<std::vector<std::string>> got = folded(text.out);
+    ASSERT_TRUE(want && got) << "NFKC normalisation failed";
+    EXPECT_EQ(*got, *want) << "pdftotext gave:\n" << text.out;
   }
 };
 
@@ -159,8 +173,7 @@ TEST_F(PlainTypeset, MultilingualAddressListWithPlatex) {
        "髙橋 﨑 ①② ㈱"},
       {"\xef\xbe\x8a\xef\xbe\x9d\xef\xbd\xb6\xef\xbd\xb8", utf8, "ﾊﾝｶｸ"},
       // Greek and Cyrillic of JIS X 0208 print in the Japanese font. (Greek with accents, such
-      // as U+03AC, is not in the otf font's collection: \UTF prints an empty box for it, and
-      // neither the log nor pdftotext shows that.)
+      // as U+03AC, has no glyph in the Japanese font, only the .notdef box: an error.)
       {"\xce\x95\xce\x9b\xce\x9b\xce\x91\xce\x94\xce\x91 \xd0\xa0\xd1\x83\xd1\x81\xd1\x8c", utf8,
        "ΕΛΛΑΔΑ Русь"},
       {"\xf0\xa0\xae\x9f \xe2\x82\xac", utf8, "𠮟 €"},
@@ -178,6 +191,38 @@ TEST_F(PlainTypeset, MultilingualAddressListWithPlatex) {
       {"\x96\x6b\x82\xcc\x8d\x48\x96\x5b \x81\x60 \x81\x7c \x81\xca", sjis, "北の工房 〜 − ￢"},
   };
   typeset(lines, true);
+}
+
+TEST_F(PlainTypeset, LettersBuiltFromTheirAccents) {
+  // Vietnamese in T5 (its letters with two accents as glyphs of their own), the other letters
+  // from a letter and T1's accents, Latin punctuation in the Latin fonts.
+  const std::vector<Line> lines = {
+      {"Nguy\xe1\xbb\x85n V\xc4\x83n \xc4\x90\xe1\xbb\xa9"
+       "c",
+       Encoding::utf8, "Nguyễn Văn Đức"},
+      {"12 L\xc3\xaa L\xe1\xbb\xa3i, H\xc3\xa0 N\xe1\xbb\x99i", Encoding::utf8,
+       "12 Lê Lợi, Hà Nội"},
+      {"\xe1\xba\xa4 \xe1\xba\xa6 \xe1\xba\xa8 \xe1\xba\xaa \xe1\xba\xac \xe1\xba\xae \xe1\xbb\x80 "
+       "\xe1\xbb\x94 \xc6\xa0 \xc6\xaf \xe1\xbb\xa8 \xe1\xbb\xb0 \xe1\xbb\xb8",
+       Encoding::utf8, "Ấ Ầ Ẩ Ẫ Ậ Ắ Ề Ổ Ơ Ư Ứ Ự Ỹ"},
+      {"\xe1\xba\xa3 \xe1\xba\xb7 \xe1\xbb\x87 \xe1\xbb\x9f \xe1\xbb\xb1 \xe1\xbb\xb3 \xe1\xbb\xb5",
+       Encoding::utf8, "ả ặ ệ ở ự ỳ ỵ"},
+      {"\xc7\x8e \xc7\x90 \xc7\x96 \xc7\x98 \xc7\x9a \xc7\x9c \xc7\xbb \xe1\xb8\x89 \xe1\xb9\x8d "
+       "\xe1\xb8\xaf",
+       Encoding::utf8, "ǎ ǐ ǖ ǘ ǚ ǜ ǻ ḉ ṍ ḯ"},
+      {"\xe1\xb8\xa1 \xe1\xba\x81 \xc8\xb3 \xc7\xab \xc7\xbd \xc7\xbf \xc7\xb9", Encoding::utf8,
+       "ḡ ẁ ȳ ǫ ǽ ǿ ǹ"},
+      {"\xe2\x80\x9c"
+       "Caf\xc3\xa9\xe2\x80\x9d \xe2\x80\x98x\xe2\x80\x99 \xe2\x80\x9ay \xe2\x80\x9ez a\xe2\x80\x93"
+       "b\xe2\x80\x94"
+       "c\xe2\x80\xa6 \xe2\x82\xac"
+       "5 \xe2\x80\xa2 3\xe2\x80\xb0 \xe2\x80\xb9q\xe2\x80\xba",
+       Encoding::utf8, "“Café” ‘x’ ‚y „z a–b—c… €5 • 3‰ ‹q›"},
+  };
+  for (bool platex : {true, false}) {
+    SCOPED_TRACE(platex ? "platex" : "latex");
+    typeset(lines, platex);
+  }
 }
 
 TEST_F(PlainTypeset, LatinAddressListWithLatex) {

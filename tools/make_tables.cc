@@ -1,6 +1,6 @@
 // Writes gumsheet's character tables from their sources (see table_sources.h):
 //   make_tables decompositions             > src/text/decomposition_table.inc
-//   make_tables japanese-font CMAP_FILE    > src/text/japanese_font_table.inc
+//   make_tables japanese-font CMAP_FILE OTF_FILE > src/text/japanese_font_table.inc
 //   make_tables t5 T5ENC_FILE              > src/latex/t5_table.inc
 // scripts/update-tables.sh runs all three with the installed files.
 #include <unicode/uchar.h>
@@ -20,7 +20,8 @@ void print_header(const std::string& source) {
 }
 
 int usage() {
-  std::cerr << "usage: make_tables decompositions | japanese-font CMAP_FILE | t5 T5ENC_FILE\n";
+  std::cerr
+      << "usage: make_tables decompositions | japanese-font CMAP_FILE OTF_FILE | t5 T5ENC_FILE\n";
   return 2;
 }
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     std::printf("// clang-format on\n");
     return 0;
   }
-  if ((what == "japanese-font" || what == "t5") && argc == 3) {
+  if ((what == "japanese-font" && argc == 4) || (what == "t5" && argc == 3)) {
     std::optional<std::string> text = table_sources::read_file(argv[2]);
     if (!text) {
       std::cerr << "make_tables: cannot read " << argv[2] << "\n";
@@ -61,9 +62,18 @@ int main(int argc, char** argv) {
     std::string name = argv[2];
     name = name.substr(name.find_last_of('/') + 1);
     if (what == "japanese-font") {
-      print_header("the CMap " + name);
+      std::optional<std::string> font = table_sources::read_file(argv[3]);
+      std::optional<std::vector<unsigned>> cids =
+          font ? table_sources::font_cids(*font) : std::nullopt;
+      if (!cids) {
+        std::cerr << "make_tables: " << argv[3] << " is not a CID-keyed OpenType font\n";
+        return 1;
+      }
+      std::string font_name = argv[3];
+      font_name = font_name.substr(font_name.find_last_of('/') + 1);
+      print_header("the CMap " + name + " and the glyphs of " + font_name);
       int column = 0;
-      for (const auto& [first, last] : table_sources::cmap_ranges(*text)) {
+      for (const auto& [first, last] : table_sources::printable_ranges(*text, *cids)) {
         std::printf("{0x%04X, 0x%04X},%s", static_cast<unsigned>(first),
                     static_cast<unsigned>(last), ++column % 4 == 0 ? "\n" : " ");
       }

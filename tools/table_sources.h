@@ -28,6 +28,15 @@ std::vector<Decomposition> latin_decompositions();
 // points (first, last) in order.
 std::vector<std::pair<char32_t, char32_t>> cmap_ranges(const std::string& cmap);
 
+// The CIDs that the CID-keyed OpenType font `otf` (the bytes of the file) has glyphs for, in
+// order; nothing when it is not such a font.
+std::optional<std::vector<unsigned>> font_cids(const std::string& otf);
+
+// The code points of `ranges` (as cmap_ranges gives them) whose CID in the CMap text `cmap` is
+// one of `cids`, as ranges again.
+std::vector<std::pair<char32_t, char32_t>> printable_ranges(const std::string& cmap,
+                                                            const std::vector<unsigned>& cids);
+
 // A letter of the T5 encoding: its code point and its slot in the font.
 struct T5Letter {
   char32_t code = 0;

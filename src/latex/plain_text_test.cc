@@ -97,8 +97,7 @@ TEST(PlainLatex, LettersBeyondLatinExtendedAFromTheirAccents) {
       {U"Hà Lan ĩ", "H\\`a Lan \\~\\i{}"},
       {U"Hà Lan ĩ ỳ", "{\\fontencoding{T5}\\selectfont H\\`a Lan \\~i \\`y}"},
       {U"ßạ", "\\ss{}{\\fontencoding{T5}\\selectfont \\d{a}}"},
-      // The rest of the Japanese font's collection through \UTF (Greek with accents).
-      {U"ά ǹ", "\\UTF{03AC} \\`n"},
+      {U"ǹ ḿ", "\\`n \\'m"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(latex(c.text), c.expected);
@@ -141,7 +140,7 @@ TEST(PlainLatex, StopsAtACharacterThatCannotBePrinted) {
       {U"ṥ", true, 0},
       {U"ǯ", true, 0},
       {U"Ḗ", true, 0},
-      {U"ά", false, 0},
+      {U"ά", true, 0},  // in the CMap, but the font's glyph is the .notdef box
   };
   for (const Case& c : cases) {
     std::string out;
