@@ -148,7 +148,7 @@ TEST_F(CsvE2e, CtrlZIsDataUnlessItEndsTheFile) {
       {"--csv", "--header", "-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6", "list.csv"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::string tex = dir_.read("list.tex").value_or("");
-  for (const char* text : {"{%\nBob\n", "{%\nBerlin\n", "{%\nAl\n", "{%\nRome\n"})
+  for (const char* text : {"}{Bob}\n}}\n", "}{Berlin}\n}}\n", "}{Al}\n}}\n", "}{Rome}\n}}\n"})
     EXPECT_NE(tex.find(text), std::string::npos) << text << " not in:\n" << tex;
 
   dir_.write("list.csv", "Name,City\nBob,Ber\x1alin\nAl,Rome\n");

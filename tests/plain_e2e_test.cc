@@ -96,9 +96,13 @@ TEST_F(PlainE2e, AddressListsTypesetAsTyped) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::string tex = dir_.read("list.tex").value_or("");
-    EXPECT_NE(tex.find("\\special{papersize=210mm,297mm}\n" + preamble_line + "\\begin{document}"),
-              std::string::npos)
-        << tex;
+    // The fonts' line, then the line of the macro that fits each line into its box.
+    size_t fonts = tex.find("\\special{papersize=210mm,297mm}\n" + preamble_line);
+    ASSERT_NE(fonts, std::string::npos) << tex;
+    std::string_view fitting = std::string_view(tex).substr(fonts).substr(
+        std::string_view("\\special{papersize=210mm,297mm}\n").size() + preamble_line.size());
+    EXPECT_TRUE(fitting.starts_with("\\RequirePackage[dvipdfmx]{graphicx}")) << tex;
+    EXPECT_EQ(fitting.find("\n\\begin{document}"), fitting.find('\n')) << tex;
     std::string pdf = pdf_text::typeset(dir_, "list");
     for (const std::string& line : list.printed) {
       EXPECT_NE(pdf.find(pdf_text::flat(dir_, line)), std::string::npos)
@@ -171,7 +175,7 @@ TEST_F(PlainE2e, NoByteLostToTheOldTextMode) {
     std::string tex = dir_.read("list.tex").value_or("");
     size_t at = 0;
     for (const std::string& line : c.printed) {
-      at = tex.find("{%\n" + line + "\n", at);
+      at = tex.find("}{" + line + "}\n}}\n", at);
       EXPECT_NE(at, std::string::npos) << line << " not in:\n" << tex;
     }
   }
@@ -195,8 +199,10 @@ TEST_F(PlainE2e, WithoutPlainLinesAreLatex) {
   r = convert(data, {"--plain"});
   ASSERT_EQ(r.status, 0) << r.err;
   tex = dir_.read("list.tex").value_or("");
-  // Each line of its own in its box; the sheet sets the size before the first box.
-  EXPECT_NE(tex.find("{%\n\\textbackslash{}bf Bold \\& \\{x\\} \\$y\\$\n}}\n"), std::string::npos)
+  // Each line the fitting macro's text, alone on its line in its box; the sheet sets the size
+  // before the first box.
+  EXPECT_NE(tex.find("{%\n\\fitline{"), std::string::npos) << tex;
+  EXPECT_NE(tex.find("}{\\textbackslash{}bf Bold \\& \\{x\\} \\$y\\$}\n}}\n"), std::string::npos)
       << tex;
-  EXPECT_NE(tex.find("{%\n\\#12 Suite\n}}\n"), std::string::npos) << tex;
+  EXPECT_NE(tex.find("}{\\#12 Suite}\n}}\n"), std::string::npos) << tex;
 }

@@ -67,6 +67,11 @@ void parse_long_option(const char* argument, CommandLine& command) {
     flag(command.pdf);
   } else if (name == "jobs" && has_value) {
     command.jobs = parse_jobs(value, argument);
+  } else if (name == "no-fit") {
+    if (has_value) fatal(msg::invarid_argument, argument);
+    command.options.fit = false;
+  } else if (name == "same-size") {
+    flag(command.options.same_size);
   } else if (name == "check") {
     flag(command.check);
   } else {

@@ -77,8 +77,8 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
     } else {
       TextOutput copy(typeset);
       try {
-        convert_document(input, memory, sheet, settings, command.options, &map,
-                         command.options.plain ? nullptr : &copy);
+        convert_data_file(from_stdin ? stdin : data.get(), data_name, memory, sheet, settings,
+                          command.options, &map, command.options.plain ? nullptr : &copy);
       } catch (const FatalError&) {
         // As without --pdf, what was converted before the error is kept in the .tex file.
         memory.flush();
@@ -103,5 +103,7 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   job.map = std::move(map);
   job.jobs = command.jobs;
   job.progress = ::isatty(2) == 1;
-  typeset_pdf(job);
+  // Lines the document does not fit itself are measured as they are typeset.
+  job.measure_overflow = !(command.options.plain && command.options.fit);
+  for (const std::string& warning : typeset_pdf(job)) std::fputs(warning.c_str(), stderr);
 }

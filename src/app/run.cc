@@ -32,7 +32,7 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
     if (command.csv) {
       output.put(csv_document(input, sheet, settings, command));
     } else {
-      convert_document(input, output, sheet, settings, command.options);
+      convert_data_file(stdin, input.name(), output, sheet, settings, command.options);
     }
     if (!output.flush()) fatal(msg::cant_write, standard_output_name);
     return;
@@ -51,7 +51,7 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
   if (!out) fatal(msg::cant_open, files.out_file);
   {
     TextOutput output(out.get());
-    convert_document(input, output, sheet, settings, command.options);
+    convert_data_file(data.get(), files.data_file, output, sheet, settings, command.options);
     if (!output.flush()) fatal(msg::cant_write, files.out_file);
   }
   data.reset();

@@ -68,6 +68,9 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   text.append("        --header  : skip the first CSV row\n");
   text.append("        --pdf     : typeset the document into fname.pdf as well\n");
   text.append("        --jobs=N  : with --pdf, pieces typeset at once (default: the cores)\n");
+  text.append("        --no-fit  : plain-text lines wider than their box are not condensed\n");
+  text.append(
+      "        --same-size : every label in the font size of the one with the most lines\n");
   text.append("        --check [type ...] : check the form file's types, convert nothing\n");
   text.append("  Without -f the form file is the first of ./").append(cfg);
   text.append(", ").append(cfg).append(" beside the\n");

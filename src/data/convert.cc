@@ -1,11 +1,41 @@
 #include "data/convert.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/reader.h"
+#include "latex/fit.h"
 #include "latex/plain_text.h"
+#include "text/error.h"
+#include "text/files.h"
 
 namespace {
+
+// The lines plain text adds to the preamble: its fonts, and the fitting macro unless --no-fit.
+std::string extra_preamble(const RunOptions& options, bool platex) {
+  if (!options.plain) return {};
+  std::string lines(plain_preamble(platex));
+  if (options.fit) lines.append("\n").append(fit_preamble());
+  return lines;
+}
+
+// The most text lines of a label that the data `raw` places. The first error ends the count
+// quietly: the conversion itself reports it.
+int16_t most_lines_placed(std::string_view raw, const std::string& name, const SheetType& sheet,
+                          const FormSettings& settings, const RunOptions& options) {
+  TextInput input(raw, name, options.input_mode());
+  DataReader reader(input);
+  std::string discarded;
+  TextOutput output(discarded);
+  const PageSize page = page_size_of(sheet);
+  RecordLoop records(output, sheet, page, options, is_platex_class(settings.documentstyle));
+  try {
+    while (records.process_record(reader)) {
+    }
+  } catch (const FatalError&) {
+  }
+  return records.most_lines();
+}
 
 // Writes the preamble (with the line plain text needs), has `body` place the records through the
 // record loop, and ends the document.
@@ -17,7 +47,7 @@ void write_document(TextOutput& output, const SheetType& sheet, const FormSettin
   const bool platex = is_platex_class(settings.documentstyle);
   if (map != nullptr) output.count_lines();
   RecordLoop records(output, sheet, page, options, platex, map, typeset_copy);
-  const std::string_view extra_pre = options.plain ? plain_preamble(platex) : std::string_view();
+  const std::string extra_pre = extra_preamble(options, platex);
   write_preamble(output, sheet, page, settings, extra_pre, map);
   if (typeset_copy != nullptr) write_preamble(*typeset_copy, sheet, page, settings, extra_pre);
   body(records);
@@ -43,7 +73,15 @@ void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
   std::string bytes;
   input.read_all(bytes);
   const std::vector<CsvRecord> rows = read_csv(bytes, input.name(), csv);
-  write_document(output, sheet, settings, options, map, nullptr, [&](RecordLoop& records) {
+  RunOptions sized = options;
+  if (options.same_size) {
+    for (const CsvRecord& row : rows) {
+      sized.same_size_lines = std::max<int16_t>(
+          sized.same_size_lines,
+          static_cast<int16_t>(std::min<size_t>(row.lines.size(), LabelRecord::max_lines)));
+    }
+  }
+  write_document(output, sheet, settings, sized, map, nullptr, [&](RecordLoop& records) {
     LabelRecord label;
     for (size_t row = 0; row < rows.size(); ++row) {
       label.line_count = 0;
@@ -58,4 +96,19 @@ void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
       records.place_record(label, false, row + 1 < rows.size());
     }
   });
+}
+
+void convert_data_file(std::FILE* file, const std::string& name, TextOutput& output,
+                       const SheetType& sheet, const FormSettings& settings,
+                       const RunOptions& options, DocumentMap* map, TextOutput* typeset_copy) {
+  if (!options.same_size) {
+    TextInput input(file, name, options.input_mode());
+    convert_document(input, output, sheet, settings, options, map, typeset_copy);
+    return;
+  }
+  const std::string raw = read_whole_stream(file, name);
+  RunOptions sized = options;
+  sized.same_size_lines = most_lines_placed(raw, name, sheet, settings, options);
+  TextInput input(raw, name, options.input_mode());
+  convert_document(input, output, sheet, settings, sized, map, typeset_copy);
 }

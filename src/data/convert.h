@@ -2,6 +2,8 @@
 // a CSV export.
 #pragma once
 
+#include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +24,13 @@
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
                       const FormSettings& settings, const RunOptions& options,
                       DocumentMap* map = nullptr, TextOutput* typeset_copy = nullptr);
+
+// The same for the data file `file` (named `name`). With options.same_size, the data is read
+// whole first, and every label drawn in the size of the one with the most lines.
+void convert_data_file(std::FILE* file, const std::string& name, TextOutput& output,
+                       const SheetType& sheet, const FormSettings& settings,
+                       const RunOptions& options, DocumentMap* map = nullptr,
+                       TextOutput* typeset_copy = nullptr);
 
 // The same for the CSV export on `input`, read whole first: each row a record at the running
 // position, its lines plain text.

@@ -2,6 +2,7 @@
 // position, with copies, fills and sheet changes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ class RecordLoop {
   // The position the next placement takes: one past the sheet after a fill.
   int32_t label_no() const { return label_no_; }
 
+  // The most text lines of a label drawn so far.
+  int16_t most_lines() const { return most_lines_; }
+
  private:
   TextOutput& output_;
   const SheetType& sheet_;
@@ -69,12 +73,14 @@ class RecordLoop {
   SheetFont copy_font_;  // of the open sheet in `copy_`
   int32_t label_no_;
   bool sheet_full_ = false;  // a fill took the sheet's last position
+  int16_t most_lines_ = 0;
   LabelRecord label_;
   std::string plain_;  // the plain-text conversion of the last line
 
   std::string_view plain_text(std::string_view line, std::string_view file, long line_number);
   // Draws `label` at the running position.
   void draw(const LabelRecord& label) {
+    most_lines_ = std::max(most_lines_, label.line_count);
     write_label(output_, sheet_, page_, style_, label_no_, label, map_,
                 options_.plain ? &font_ : nullptr);
     if (copy_ != nullptr) {

@@ -14,8 +14,11 @@ struct RunOptions {
   int16_t copies = 1;    // placements of each record; 0 or less places nothing
   bool plain = false;    // label lines are plain text, printed as typed
   Encoding encoding = Encoding::automatic;  // of plain text
+  bool fit = true;              // plain-text lines wider than their box are condensed to fit it
+  bool same_size = false;       // every label in the size of the one with the most lines
+  int16_t same_size_lines = 0;  // that label's count of lines, once known
 
-  LabelStyle style() const { return LabelStyle{frame, align}; }
+  LabelStyle style() const { return LabelStyle{frame, align, plain && fit, same_size_lines}; }
   // Plain text and CSV exports lose no byte to the old text mode.
   InputMode input_mode() const { return plain ? InputMode::lossless : InputMode::classic; }
 };

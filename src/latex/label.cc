@@ -1,13 +1,14 @@
 #include "latex/label.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "latex/line_builder.h"
 
 namespace {
 
-// The most one line of a label takes besides its text: four reals and the commands around them.
-constexpr size_t line_room = 4 * max_real_text + 64;
+// The most one line of a label takes besides its text: five reals and the commands around them.
+constexpr size_t line_room = 5 * max_real_text + 80;
 
 // Font sizes by the height of one text line, first match wins. The two largest are kept for
 // sheets of exactly one column.
@@ -69,8 +70,10 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
   double y_text = page.text_height - (((t - sheet.box_pad) + sheet.box_top) + sheet.box_height);
   double h = 0.0;
   std::string_view font;
+  // The strips the text height is divided into: the label's lines, or more of the same size.
+  const int16_t strips = std::max(label.line_count, style.same_size_lines);
   if (label.line_count >= 1) {
-    h = ((sheet.box_pad * -2.0) + sheet.box_height) / static_cast<double>(label.line_count);
+    h = ((sheet.box_pad * -2.0) + sheet.box_height) / static_cast<double>(strips);
     font = font_size(h, sheet.cols);
   }
   std::string_view align = align_option(style.align);
@@ -87,6 +90,8 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
 
   // The top strip's bottom; every strip below it is one line height further down.
   double y = (static_cast<double>(label.line_count - 1) * h) + y_text;
+  // Fewer lines than strips: the block of lines stands in the middle of the text height.
+  if (strips > label.line_count) y = y + static_cast<double>(strips - label.line_count) * h / 2.0;
   for (int i = 0; i < label.line_count; ++i) {
     std::string_view text = label.line(i);
     if (map != nullptr) map->add_label_line(output.line() + 1, label.source_lines[i], text);
@@ -106,7 +111,12 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
         .text(align)
         .text("{%\n");
     if (size_in_box) line.text(font).text(" ");
-    line.text(text).text("\n").text("}}\n");
+    if (style.fit) {
+      line.text("\\fitline{").real(sheet.box_width).text("}{").text(text).text("}");
+    } else {
+      line.text(text);
+    }
+    line.text("\n}}\n");
     y = y - h;
   }
 }

@@ -17,6 +17,10 @@ enum class Align { centre, left, right };
 struct LabelStyle {
   bool frame = false;  // a frame around the box
   Align align = Align::centre;
+  bool fit = false;  // each line is set by \fitline, which condenses it into the box's width
+  // When above a label's own count of lines: the label takes the line height and font size of
+  // this many lines, its lines centred as a block in its box. 0: every label its own.
+  int16_t same_size_lines = 0;
 };
 
 // The size command in effect on the open sheet of a document that sets the font size only where

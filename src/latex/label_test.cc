@@ -208,3 +208,55 @@ TEST(Label, NoWholeColumnDrawsNothing) {
 }
 
 }  // namespace
+
+TEST(Label, FittedLinesCallTheFittingMacroWithTheBoxWidth) {
+  LabelRecord label = make_label({"Wide \\& long", ""});
+  At place = at(1);
+  place.style.fit = true;
+  std::string fitted = draw(office_sheet(), place, label);
+  EXPECT_NE(fitted.find("\n\\Large \\fitline{64}{Wide \\& long}\n}}\n"), std::string::npos)
+      << fitted;
+  EXPECT_NE(fitted.find("\n\\Large \\fitline{64}{}\n}}\n"), std::string::npos) << fitted;
+
+  // Otherwise the lines are written as they always were.
+  place.style.fit = false;
+  std::string as_typed = draw(office_sheet(), place, label);
+  EXPECT_EQ(as_typed.find("fitline"), std::string::npos) << as_typed;
+  EXPECT_NE(as_typed.find("\n\\Large Wide \\& long\n}}\n"), std::string::npos) << as_typed;
+}
+
+TEST(Label, SameSizeKeepsTheLinePitchAndCentresTheBlock) {
+  // The office sheet's text height is 26.9 mm: four lines of 6.725 mm, centred on y = 255.55.
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<const char*> puts;
+  };
+  const Case cases[] = {
+      {{"a"}, {"\\put(1,252.188){\\makebox(64,6.725){%\n\\normalsize a\n"}},
+      {{"a", "b"},
+       {"\\put(1,255.55){\\makebox(64,6.725){%\n\\normalsize a\n",
+        "\\put(1,248.825){\\makebox(64,6.725){%\n\\normalsize b\n"}},
+      {{"a", "b", "c", "d"},
+       {"\\put(1,262.275){\\makebox(64,6.725){%\n\\normalsize a\n",
+        "\\put(1,255.55){\\makebox(64,6.725){%\n\\normalsize b\n",
+        "\\put(1,248.825){\\makebox(64,6.725){%\n\\normalsize c\n",
+        "\\put(1,242.1){\\makebox(64,6.725){%\n\\normalsize d\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.size());
+    LabelRecord label;
+    for (const std::string& line : c.lines) label.add_line(line);
+    At place = at(1);
+    place.style.same_size_lines = 4;
+    std::string out = draw(office_sheet(), place, label);
+    std::string expected;
+    for (const char* put : c.puts) expected += std::string(put) + "}}\n";
+    EXPECT_EQ(out, expected);
+  }
+  // A label with more lines than asked for keeps its own size.
+  LabelRecord five = make_label({"1", "2", "3", "4", "5"});
+  At place = at(1);
+  std::string own = draw(office_sheet(), place, five);
+  place.style.same_size_lines = 4;
+  EXPECT_EQ(draw(office_sheet(), place, five), own);
+}

@@ -19,8 +19,10 @@ struct TypesetJob {
   DocumentMap map;        // where its sheets and label lines stand; without sheets: typeset whole
   int jobs = 0;           // pieces typeset at once; 0: the cores this process may use
   bool progress = false;  // one line of progress on standard error (for a terminal)
+  bool measure_overflow = false;  // the pieces note label lines wider than their boxes
 };
 
-// Typesets `job.document` into `job.pdf_path` (or standard output). On any failure throws
+// Typesets `job.document` into `job.pdf_path` (or standard output) and returns the warnings about
+// label lines that TeX's logs hold, one line each (see pdf::line_warnings). On any failure throws
 // FatalError, leaves an older PDF at `pdf_path` untouched and names where TeX's log was kept.
-void typeset_pdf(const TypesetJob& job);
+std::vector<std::string> typeset_pdf(const TypesetJob& job);

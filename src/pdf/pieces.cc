@@ -24,9 +24,22 @@ int piece_count(long sheets, int jobs) {
 }
 
 long Piece::document_line(long piece_line) const {
+  if (added_line > 0 && piece_line >= added_line) --piece_line;
   if (piece_line <= preamble_lines) return piece_line;
   long offset = std::min(piece_line - preamble_lines, body_lines);
   return body_start + offset - 1;
+}
+
+void add_preamble_line(Piece& piece, std::string_view line) {
+  std::vector<size_t> starts = line_starts(piece.text);
+  for (size_t n = 0; n + 1 < starts.size(); ++n) {
+    std::string_view text =
+        std::string_view(piece.text).substr(starts[n], starts[n + 1] - starts[n]);
+    if (text != "\\begin{document}\n" && text != "\\begin{document}") continue;
+    piece.text.insert(starts[n], std::string(line) + "\n");
+    piece.added_line = static_cast<long>(n) + 1;
+    return;
+  }
 }
 
 Piece whole_document(std::string_view document, const DocumentMap& map) {

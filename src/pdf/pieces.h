@@ -24,10 +24,15 @@ struct Piece {
   long preamble_lines = 0;  // lines the piece shares with the document's start
   long body_start = 1;      // the document line of the piece's first line after the preamble
   long body_lines = 0;      // lines taken from body_start on
+  long added_line = 0;      // the piece line of a line added to its preamble; 0: none
   // The document line of `piece_line`; lines after the body (the piece's own \end{document})
   // count as the body's last line.
   long document_line(long piece_line) const;
 };
+
+// Adds `line` to the preamble of `piece`, right before its \begin{document} line (nothing when
+// there is none); document_line() then maps the lines after it as before.
+void add_preamble_line(Piece& piece, std::string_view line);
 
 // The whole document as one piece (every line its own).
 Piece whole_document(std::string_view document, const DocumentMap& map);

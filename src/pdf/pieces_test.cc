@@ -110,5 +110,22 @@ TEST(Pieces, TheWholeDocumentMapsEachLineToItself) {
   for (long n : {1L, 7L, 20L}) EXPECT_EQ(piece.document_line(n), n);
 }
 
+TEST(Pieces, AnAddedPreambleLineKeepsTheMapToTheDocument) {
+  const Mapped doc = document(6);
+  const std::vector<std::string> lines = lines_of(doc.text);
+  std::vector<Piece> pieces = cut_pieces(doc.text, doc.map, 2);
+  pieces.push_back(whole_document(doc.text, doc.map));
+  for (Piece& piece : pieces) {
+    add_preamble_line(piece, "\\measure");
+    const std::vector<std::string> own = lines_of(piece.text);
+    ASSERT_EQ(own[piece.added_line - 1], "\\measure");
+    EXPECT_EQ(own[piece.added_line], "\\begin{document}");
+    for (size_t n = 1; n < own.size(); ++n) {
+      if (static_cast<long>(n) == piece.added_line) continue;
+      EXPECT_EQ(own[n - 1], lines[piece.document_line(static_cast<long>(n)) - 1]) << n;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pdf

@@ -1,8 +1,12 @@
 #include "pdf/tex_log.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
+#include "latex/fit.h"
+#include "pdf/overflow.h"
 #include "text/text.h"
 
 namespace pdf {
@@ -132,6 +136,63 @@ std::string format_diagnostic(const Diagnostic& diagnostic) {
   text += ": " + diagnostic.message + "\n";
   if (!diagnostic.text.empty()) text += "  " + diagnostic.text + "\n";
   return text;
+}
+
+std::vector<MeasuredLine> read_measured_lines(std::string_view log, std::string_view prefix) {
+  std::vector<MeasuredLine> measured;
+  for (std::string_view line : split_lines(log)) {
+    if (!line.starts_with(prefix)) continue;
+    line.remove_prefix(prefix.size());
+    long long numbers[3] = {};
+    bool read = true;
+    for (long long& number : numbers) {
+      size_t start = line.find_first_not_of(' ');
+      if (start == std::string_view::npos) {
+        read = false;
+        break;
+      }
+      line.remove_prefix(start);
+      auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
+      read = read && error == std::errc() && end != line.data();
+      line.remove_prefix(static_cast<size_t>(end - line.data()));
+    }
+    if (!read || numbers[0] <= 0 || numbers[2] <= 0) continue;
+    measured.push_back({static_cast<long>(numbers[0]), numbers[1], numbers[2]});
+  }
+  return measured;
+}
+
+const LabelLine* label_line_at(const DocumentMap& map, long line) {
+  // The first label line whose text stands at or after the line before `line`.
+  auto at = std::lower_bound(map.labels.begin(), map.labels.end(), line - 1,
+                             [](const LabelLine& l, long n) { return l.document_line < n; });
+  if (at == map.labels.end() || at->document_line > line + 1) return nullptr;
+  return &*at;
+}
+
+std::vector<std::string> line_warnings(std::string_view log, const Piece& piece,
+                                       const TypesetJob& job) {
+  constexpr double mm_per_sp = 25.4 / 72.27 / 65536.0;
+  std::vector<std::string> warnings;
+  auto warn = [&](const MeasuredLine& measured, const std::string& what) {
+    const LabelLine* source = label_line_at(job.map, piece.document_line(measured.input_line));
+    if (!source) return;
+    warnings.push_back("WARNING: " + job.data_name + ":" + std::to_string(source->data_line) +
+                       ": label line " + what + ": " + std::string(trim_end(source->text)) + "\n");
+  };
+  for (const MeasuredLine& measured : read_measured_lines(log, fit_log_prefix)) {
+    // Below 70% it is: rounding could show 70.
+    long long percent = measured.box_width * 100 / measured.natural_width;
+    warn(measured, "condensed to " + std::to_string(percent) + "%");
+  }
+  for (const MeasuredLine& measured : read_measured_lines(log, overflow_log_prefix)) {
+    // In tenths of a millimetre, rounded up: a line too wide is never shown as 0.0 mm too wide.
+    double tenths = std::ceil((measured.natural_width - measured.box_width) * mm_per_sp * 10.0);
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "%.1f", std::max(tenths, 1.0) / 10.0);
+    warn(measured, std::string(amount) + " mm wider than its box");
+  }
+  return warnings;
 }
 
 }  // namespace pdf

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pdf/pdf.h"
+#include "pdf/pieces.h"
 
 namespace pdf {
 
@@ -39,5 +40,26 @@ Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_
 
 // "FILE:LINE: MESSAGE\n" and "  TEXT\n" (no text line when empty).
 std::string format_diagnostic(const Diagnostic& diagnostic);
+
+// A line that a measuring macro wrote to the log: its prefix, then the input line TeX was reading,
+// the width of the line's box and the line's natural width, both in sp.
+struct MeasuredLine {
+  long input_line = 0;
+  long long box_width = 0;
+  long long natural_width = 0;
+};
+
+// The lines of `log` that begin with `prefix` and carry the three numbers, in their order.
+std::vector<MeasuredLine> read_measured_lines(std::string_view log, std::string_view prefix);
+
+// The label line that document line `line` is part of: the line that opens its box, its text's
+// line or the line that closes the box; nullptr for every other line (a frame's, a sheet's).
+const LabelLine* label_line_at(const DocumentMap& map, long line);
+
+// The warnings of the finished piece `piece` of `job`, from its log: each label line the fitting
+// macro set below 70% of its width ("label line condensed to 54%"), and each one wider than its
+// box ("label line 3.2 mm wider than its box"), with its data line and text, one line each.
+std::vector<std::string> line_warnings(std::string_view log, const Piece& piece,
+                                       const TypesetJob& job);
 
 }  // namespace pdf

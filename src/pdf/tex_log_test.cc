@@ -100,5 +100,49 @@ TEST(TexLog, DiagnosticsInTheDataFilesTerms) {
             "labels.tex: Emergency stop.\n");
 }
 
+TEST(TexLog, MeasuredLinesBecomeWarningsAtTheirDataLines) {
+  // Two label lines of three document lines each, from data lines 2 and 3; a frame at line 19.
+  TypesetJob job;
+  job.data_name = "k.dat";
+  job.map.labels = {{21, 2, "Internationale Gesellschaft"}, {24, 3, "Tokyo"}};
+  Piece piece;  // the whole document, a measuring line added as its line 12
+  piece.body_lines = 40;
+  piece.added_line = 12;
+  // 1 mm is 186467.2 sp; piece lines after line 12 stand one below their document lines.
+  const std::string log =
+      "gumsheet-fit 23 5000000 10000000\n"    // document line 22: the first label line
+      "gumsheet-fit 26 6999999 10000000\n"    // 23: the second, just below 70%
+      "gumsheet-fit 20 1000 2000\n"           // 19: the frame's line, no label line
+      "gumsheet-fit 24 1 2 3\n"               // numbers after the three are ignored
+      "gumsheet-fit 25 x\n"                   // not a measure
+      "(gumsheet-fit 23 1 2)\n"               // not at the start of its line
+      "gumsheet-wide 22 7775673 7775674\n"    // 1 sp too wide: shown as 0.1 mm
+      "gumsheet-wide 24 7775673 16358113\n";  // 46.03 mm too wide: 46.1
+  EXPECT_EQ(line_warnings(log, piece, job),
+            (std::vector<std::string>{
+                "WARNING: k.dat:2: label line condensed to 50%: Internationale Gesellschaft\n",
+                "WARNING: k.dat:3: label line condensed to 69%: Tokyo\n",
+                "WARNING: k.dat:3: label line condensed to 50%: Tokyo\n",
+                "WARNING: k.dat:2: label line 0.1 mm wider than its box: Internationale "
+                "Gesellschaft\n",
+                "WARNING: k.dat:3: label line 46.1 mm wider than its box: Tokyo\n"}));
+}
+
+TEST(TexLog, LabelLineAtHoldsOnlyTheThreeLinesOfEachTextLine) {
+  // The texts stand on lines 21, 24 and 31, each between the line that opens its box and the
+  // one that closes it.
+  DocumentMap map;
+  map.labels = {{21, 2, "a"}, {24, 3, "b"}, {31, 5, "c"}};
+  struct Case {
+    long line;
+    long data_line;  // 0: none
+  } cases[] = {{19, 0}, {20, 2}, {22, 2}, {23, 3}, {25, 3}, {26, 0}, {29, 0}, {32, 5}, {33, 0}};
+  for (const Case& c : cases) {
+    const LabelLine* source = label_line_at(map, c.line);
+    EXPECT_EQ(source ? source->data_line : 0, c.data_line) << c.line;
+  }
+  EXPECT_EQ(label_line_at(DocumentMap{}, 20), nullptr);
+}
+
 }  // namespace
 }  // namespace pdf

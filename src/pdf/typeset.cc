@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "pdf/engine.h"
+#include "pdf/overflow.h"
 #include "pdf/pdf.h"
 #include "pdf/pieces.h"
 #include "pdf/process.h"
@@ -227,7 +228,7 @@ std::vector<std::string> report_errors(const std::string& log, int status, const
 }  // namespace
 }  // namespace pdf
 
-void typeset_pdf(const TypesetJob& job) {
+std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   using namespace pdf;
   const std::string_view document = job.document;
   const Engine chosen = choose_engine(document);
@@ -245,6 +246,9 @@ void typeset_pdf(const TypesetJob& job) {
 
   std::vector<Piece> pieces =
       count > 1 ? cut_pieces(document, shape, count) : std::vector{whole_document(document, shape)};
+  if (job.measure_overflow) {
+    for (Piece& piece : pieces) add_preamble_line(piece, overflow_measure_line());
+  }
   // Errors up to the unit length's line (hooks run by \begin{document}) are the preamble's.
   const long preamble_lines =
       shape.cuttable() ? shape.preamble_lines : count_lines(preamble_of(document)) + 1;
@@ -338,6 +342,13 @@ void typeset_pdf(const TypesetJob& job) {
   if (!failed_log.empty()) {
     fail(diagnostics, msg::typeset_failed, keep_log(failed_log, job, scratch));
   }
+  std::vector<std::string> warnings;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const std::string log = slurp(scratch.path() / ("piece" + std::to_string(i + 1) + ".log"));
+    for (std::string& warning : line_warnings(log, pieces[i], job)) {
+      warnings.push_back(std::move(warning));
+    }
+  }
 
   fs::path dvi = scratch.path() / "piece1.dvi";
   if (pieces.size() > 1) {
@@ -374,4 +385,5 @@ void typeset_pdf(const TypesetJob& job) {
   } else {
     move_into_place(scratch.path() / "out.pdf", job.pdf_path);
   }
+  return warnings;
 }

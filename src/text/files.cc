@@ -31,3 +31,11 @@ bool write_all(int descriptor, std::string_view bytes) {
   }
   return true;
 }
+
+std::string read_whole_stream(std::FILE* file, const std::string& name) {
+  std::string bytes;
+  char block[1 << 16];
+  for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, got);
+  if (std::ferror(file)) fatal(msg::cant_read, name);
+  return bytes;
+}

@@ -1,8 +1,13 @@
-// Whole buffers written at once: to a file by name, or to an open descriptor.
+// Whole buffers read or written at once: a file by name, an open stream, an open descriptor.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+
+// Reads the rest of the open `file` (named `name`), byte for byte; "can't read file " when a read
+// fails.
+std::string read_whole_stream(std::FILE* file, const std::string& name);
 
 // Writes `bytes` as the whole of file `name`, replacing what it held; "can't open file " or
 // "can't write file " when that fails.
