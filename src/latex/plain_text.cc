@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "latex/accented_letters.h"
+#include "text/decomposition.h"
 #include "text/error.h"
 #include "text/japanese_font.h"
 
@@ -252,6 +253,7 @@ void append_plain_line(std::string& out, std::string_view bytes, Encoding encodi
                                                                  : msg::not_utf8_or_sjis;
     fatal(message, describe(file, line_number) + where);
   }
+  compose_accents(text);
   size_t bad = append_plain_latex(out, text, platex);
   if (bad == std::u32string_view::npos) return;
   char32_t code = text[bad];

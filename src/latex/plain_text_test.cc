@@ -170,6 +170,28 @@ TEST(PlainLine, ConvertsEitherEncoding) {
             "M\\\"uller \\& Co.ソボ");
 }
 
+TEST(PlainLine, JoinsLettersAndTheAccentsAfterThem) {
+  // Text in NFD, as some systems write it: each letter and its combining accents as the one
+  // letter, in any order of the accents; what makes no letter stays as it is.
+  struct Case {
+    std::string bytes;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"Cafe\xcc\x81 Mu\xcc\x88ller", "Caf\\'e M\\\"uller"},
+      {"Nguye\xcc\x82\xcc\x83n", "{\\fontencoding{T5}\\selectfont Nguy\\symbol{185}n}"},
+      {"a\xcc\x86\xcc\xa3 a\xcc\xa3\xcc\x86 \xc4\x83\xcc\xa3",
+       "{\\fontencoding{T5}\\selectfont \\symbol{176} \\symbol{176} \\symbol{176}}"},
+      {"\xc3\xbc\xcc\x84", "\\={\\\"u}"},
+      {"x\xcc\x81", "x\\UTF{0301}"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    append_plain_line(out, c.bytes, Encoding::utf8, true, "a.dat", 1);
+    EXPECT_EQ(out, c.expected) << c.bytes;
+  }
+}
+
 TEST(PlainLine, ReportsTheLineAndTheByteOrCharacter) {
   struct Case {
     std::string bytes;
@@ -190,6 +212,14 @@ TEST(PlainLine, ReportsTheLineAndTheByteOrCharacter) {
        "ERROR: character cannot be printed : list.dat:12: U+0007\n"},
       {"\xf0\x40", Encoding::shift_jis, true,
        "ERROR: character cannot be printed : list.dat:12: U+E000\n"},
+      {"ok \xf0\x9f\x98\x80", Encoding::automatic, true,
+       "ERROR: character cannot be printed : list.dat:12: U+1F600 (\xf0\x9f\x98\x80)\n"},
+      {"\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1", Encoding::automatic,
+       true, "ERROR: character cannot be printed : list.dat:12: U+03AD (\xce\xad)\n"},
+      {"Nguy\xe1\xbb\x85n \xe2\x80\x9c"
+       "A\xe2\x80\x9d \xe6\x9d\xb1",
+       Encoding::automatic, false,
+       "ERROR: character needs a pLaTeX class : list.dat:12: U+6771 (\xe6\x9d\xb1)\n"},
       {"\xe6\x9d\xb1 x", Encoding::automatic, false,
        "ERROR: character needs a pLaTeX class : list.dat:12: U+6771 (\xe6\x9d\xb1)\n"},
       {"\x95\x5c", Encoding::automatic, false,

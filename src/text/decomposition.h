@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 struct Decomposition {
   char32_t code;
@@ -19,3 +20,8 @@ const Decomposition* find_decomposition(char32_t code);
 // The letter that is `base` with the one accent `mark` (Ü for U and U+0308), or 0 when there is
 // none in the table.
 char32_t compose(char32_t base, char32_t mark);
+
+// Joins each letter in `text` that combining accents follow (text in NFD, as some systems write
+// it: "e" U+0301) to the one character that the table has for it (é), in place. Accents that
+// make no letter of the table are left as they are.
+void compose_accents(std::u32string& text);
