@@ -5,6 +5,7 @@
 #include <string>
 
 #include "form/check.h"
+#include "form/messages.h"
 #include "text/error.h"
 #include "text/file_handle.h"
 #include "text/text_input.h"
@@ -19,7 +20,7 @@ int check_form(const std::string& form_file, const std::vector<std::string>& typ
   for (const std::string& paper : check.papers)
     report.append(form_file).append(": ").append(paper).append("\n");
   for (const Finding& finding : check.findings) {
-    report.append(form_file).append(":").append(std::to_string(finding.line)).append(": ");
+    report.append(file_line(form_file, finding.line)).append(": ");
     report.append(finding.type).append(": ").append(finding.what).append("\n");
   }
   for (const std::string& type : check.missing) {

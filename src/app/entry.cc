@@ -4,13 +4,16 @@
 #include <string>
 
 #include "app/check_run.h"
+#include "app/messages.h"
 #include "app/names.h"
 #include "app/options.h"
 #include "app/pdf_run.h"
 #include "app/run.h"
 #include "app/usage.h"
 #include "form/form.h"
+#include "form/messages.h"
 #include "text/error.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/messages.h"
 #include "text/error.h"
 #include "text/text.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/messages.h"
 #include "app/names.h"
 #include "data/convert.h"
 #include "pdf/pdf.h"
@@ -14,6 +15,7 @@
 #include "text/error.h"
 #include "text/file_handle.h"
 #include "text/files.h"
+#include "text/messages.h"
 #include "text/text.h"
 
 namespace {
@@ -28,7 +30,7 @@ void check_shift_jis_text(const std::vector<LabelLine>& labels, std::string_view
     std::optional<SjisDropped> dropped = find_dropped_sjis(label.text);
     if (!dropped) continue;
     reported_line = label.data_line;
-    report.append(data_name).append(":").append(std::to_string(label.data_line)).append(": ");
+    report.append(file_line(data_name, label.data_line)).append(": ");
     report.append(msg::sjis_dropped).append(std::string(dropped->bytes)).append(" : ");
     report.append(trim_end(label.text)).append("\n");
   }

@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "app/messages.h"
 #include "app/names.h"
 #include "data/convert.h"
 #include "text/error.h"
 #include "text/file_handle.h"
 #include "text/files.h"
+#include "text/messages.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/messages.h"
 #include "app/program.h"
 #include "form/form.h"
 #include "text/error.h"

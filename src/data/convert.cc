@@ -91,7 +91,7 @@ void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
       // Each row takes the running position, as a plain header does; only the start position
       // can lie off the sheet.
       if (row == 0) {
-        records.check_position(std::string(input.name()) + ":" + std::to_string(rows[row].line));
+        records.check_position(file_line(input.name(), rows[row].line));
       }
       records.place_record(label, false, row + 1 < rows.size());
     }

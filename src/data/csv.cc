@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "data/messages.h"
 #include "data/reader.h"
 #include "latex/label_record.h"
 #include "text/encoding.h"
@@ -27,13 +28,6 @@ bool is_blank(std::string_view text) {
     if (!is_scan_space(byte)) return false;
   }
   return true;
-}
-
-// "list.csv:12", the argument of the reader's messages.
-std::string place(std::string_view file, long line) {
-  std::string text(file);
-  text.append(":").append(std::to_string(line));
-  return text;
 }
 
 struct Field {
@@ -80,7 +74,7 @@ class RowReader {
     if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
       ++pos_;
       for (;;) {
-        if (pos_ == bytes_.size()) fatal(msg::csv_quote_open, place(file_, row_line));
+        if (pos_ == bytes_.size()) fatal(msg::csv_quote_open, file_line(file_, row_line));
         char byte = bytes_[pos_];
         if (byte == '"') {
           if (pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '"') {
@@ -147,9 +141,9 @@ void add_field(const Field& field, std::string_view file, CsvRecord& record) {
     size_t end = text.find('\n');
     std::string_view piece = text.substr(0, end);
     if (!is_blank(piece)) {
-      if (piece.size() > max_line_bytes) fatal(msg::label_line_too_long, place(file, line));
+      if (piece.size() > max_line_bytes) fatal(msg::label_line_too_long, file_line(file, line));
       if (record.lines.size() == max_lines) {
-        fatal(msg::label_lines_too_many, place(file, record.line));
+        fatal(msg::label_lines_too_many, file_line(file, record.line));
       }
       record.lines.emplace_back(piece);
     }
@@ -244,7 +238,7 @@ std::vector<CsvRecord> read_csv(std::string_view bytes, std::string_view file,
       auto found = std::find(header.begin(), header.end(), wanted);
       if (found == header.end()) {
         std::string text(wanted);
-        text.append(" in ").append(place(file, line));
+        text.append(" in ").append(file_line(file, line));
         text.append(" (columns: ").append(joined(header)).append(")");
         fatal(msg::csv_unknown_column, text);
       }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data/messages.h"
 #include "text/error.h"
 #include "text/text.h"
 
@@ -29,7 +30,7 @@ bool DataReader::read_whole_line() {
     }
     if (whole_[first] == '%') continue;
     if (whole_.size() > max_line_length) {
-      fatal(msg::label_line_too_long, input_.name() + ":" + std::to_string(line_number_));
+      fatal(msg::label_line_too_long, file_line(input_.name(), line_number_));
     }
     return true;
   }

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "data/messages.h"
 #include "latex/plain_text.h"
 #include "text/error.h"
 #include "text/text.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "form/form.h"
+#include "form/messages.h"
 #include "text/error.h"
 #include "text/file_handle.h"
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "form/messages.h"
 #include "text/error.h"
 #include "text/text.h"
 

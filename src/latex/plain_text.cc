@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "latex/accented_letters.h"
+#include "latex/messages.h"
 #include "text/decomposition.h"
 #include "text/error.h"
 #include "text/japanese_font.h"
@@ -128,9 +129,7 @@ void append_utf_command(std::string& out, char32_t code) {
 }
 
 std::string describe(std::string_view file, long line_number) {
-  std::string text(file);
-  text.append(":").append(std::to_string(line_number)).append(": ");
-  return text;
+  return file_line(file, line_number) + ": ";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "latex/fit.h"
 #include "pdf/overflow.h"
+#include "text/error.h"
 #include "text/text.h"
 
 namespace pdf {
@@ -131,8 +132,7 @@ Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_
 }
 
 std::string format_diagnostic(const Diagnostic& diagnostic) {
-  std::string text = diagnostic.file;
-  if (diagnostic.line > 0) text += ":" + std::to_string(diagnostic.line);
+  std::string text = file_line(diagnostic.file, diagnostic.line);
   text += ": " + diagnostic.message + "\n";
   if (!diagnostic.text.empty()) text += "  " + diagnostic.text + "\n";
   return text;

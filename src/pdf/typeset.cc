@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "pdf/engine.h"
+#include "pdf/messages.h"
 #include "pdf/overflow.h"
 #include "pdf/pdf.h"
 #include "pdf/pieces.h"
@@ -23,6 +24,7 @@
 #include "pdf/tex_log.h"
 #include "text/error.h"
 #include "text/files.h"
+#include "text/messages.h"
 
 namespace fs = std::filesystem;
 

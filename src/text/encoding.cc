@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "text/error.h"
+#include "text/messages.h"
 
 namespace {
 

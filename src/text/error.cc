@@ -6,27 +6,8 @@ void fatal(std::string_view message, std::string_view arg) {
   throw FatalError(std::move(text));
 }
 
-void form_error(std::string_view text, std::string_view line, std::string_view file) {
-  std::string report = "ERROR ";
-  report.append(text.substr(0, form_error_cut)).append("\nfile ");
-  report.append(file).append(": ").append(line.substr(0, form_error_cut)).append("\n");
-  throw FatalError(std::move(report));
-}
-
-void form_file_open_error(std::string_view file) {
-  std::string text(msg::cant_open);
-  text.append(file).append(" \n");
-  throw FatalError(std::move(text));
-}
-
-std::string type_not_found_message(std::string_view type, std::string_view form_file) {
-  std::string text = "type '";
-  text.append(type).append("' not found. form file: ").append(form_file).append("\n");
+std::string file_line(std::string_view file, long line) {
+  std::string text(file);
+  if (line != 0) text.append(":").append(std::to_string(line));
   return text;
-}
-
-void unusable_type_error(std::string_view name, std::string_view form_file) {
-  std::string what(name);
-  what.append(" (form file ").append(form_file).append(")");
-  fatal(msg::unusable_type, what);
 }

@@ -7,6 +7,7 @@
 
 #include "text/error.h"
 #include "text/file_handle.h"
+#include "text/messages.h"
 #include "text/text_input.h"
 
 void write_whole_file(const std::string& name, std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "text/error.h"
+#include "text/messages.h"
 
 namespace {
 constexpr char ctrl_z = 0x1A;

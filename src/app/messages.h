@@ -1,0 +1,20 @@
+// The command line's and the runs' errors. Each text passed to fatal() ends in one space.
+#pragma once
+
+#include <string_view>
+
+namespace msg {
+// -# or -D followed by text that does not begin with a number, and a bad long option value.
+inline constexpr std::string_view invalid_argument = "Invalid argument ";
+// An option that does not exist. This message has always been spelt this way, beside the
+// correctly spelt one above; scripts match each as it stands.
+inline constexpr std::string_view invarid_argument = "Invarid argument ";
+inline constexpr std::string_view file_not_opened = "file not opened ";
+inline constexpr std::string_view output_is_data = "output would overwrite the data file ";
+inline constexpr std::string_view output_is_form = "output would overwrite the form file ";
+// A Shift_JIS document with characters pTeX would drop.
+inline constexpr std::string_view sjis_dropped = "character not printed in a Shift_JIS document ";
+inline constexpr std::string_view sjis_use_plain =
+    "ERROR: pLaTeX prints only JIS X 0208 in a Shift_JIS document: use --plain, which prints "
+    "every character\n";
+}  // namespace msg

@@ -1,0 +1,18 @@
+// The label data's errors: the data file's records and the CSV reader. Each text ends in one
+// space, for fatal().
+#pragma once
+
+#include <string_view>
+
+namespace msg {
+inline constexpr std::string_view hash_expected = "'#' expected ";
+inline constexpr std::string_view label_no_too_small = "Label No. too small ";
+inline constexpr std::string_view label_no_too_large = "Label No. too large ";
+inline constexpr std::string_view label_lines_too_many = "Label lines too many! ";
+inline constexpr std::string_view label_line_too_long = "label line too long ";
+inline constexpr std::string_view csv_bad_delimiter = "unknown CSV delimiter ";
+inline constexpr std::string_view csv_bad_column_list = "bad column list ";
+inline constexpr std::string_view csv_bad_column_number = "bad column number ";
+inline constexpr std::string_view csv_unknown_column = "unknown column ";
+inline constexpr std::string_view csv_quote_open = "quote not closed ";
+}  // namespace msg

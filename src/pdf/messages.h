@@ -1,0 +1,10 @@
+// The errors of typesetting into a PDF. Each text ends in one space, for fatal().
+#pragma once
+
+#include <string_view>
+
+namespace msg {
+inline constexpr std::string_view program_missing = "program not found ";
+inline constexpr std::string_view cant_start = "can't start program ";
+inline constexpr std::string_view typeset_failed = "typesetting failed, the log is in ";
+}  // namespace msg
