@@ -18,6 +18,7 @@ class LineBuilder {
   LineBuilder& operator=(const LineBuilder&) = delete;
 
   LineBuilder& text(std::string_view text) {
+    if (text.empty()) return *this;  // an empty view may hold no pointer at all
     std::memcpy(at_, text.data(), text.size());
     at_ += text.size();
     return *this;
