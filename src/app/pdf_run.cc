@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/data_file.h"
 #include "app/messages.h"
 #include "app/names.h"
 #include "data/convert.h"
 #include "pdf/pdf.h"
 #include "text/encoding.h"
 #include "text/error.h"
-#include "text/file_handle.h"
 #include "text/files.h"
 #include "text/messages.h"
 #include "text/text.h"
@@ -55,17 +55,10 @@ std::string log_file_name(const std::string& out_file) {
 
 void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
              const CommandLine& command) {
-  bool from_stdin = files.data_file == standard_stream_name;
-  std::string data_name = from_stdin ? std::string(standard_input_name) : files.data_file;
-  if (!from_stdin && same_file(files.data_file, files.out_file)) {
-    fatal(msg::output_is_data, files.out_file);
-  }
-  FileHandle data;
-  if (!from_stdin) {
-    data.reset(std::fopen(files.data_file.c_str(), "rb"));
-    if (!data) fatal(msg::cant_open, files.data_file);
-  }
-  TextInput input(from_stdin ? stdin : data.get(), data_name, command.options.input_mode());
+  DataFile data = open_data_file(files);
+  const bool from_stdin = data.standard_input;
+  const std::string& data_name = data.name;
+  TextInput input(data.stream, data_name, command.options.input_mode());
 
   // The document as the .tex file holds it, and the copy TeX typesets: plain text is written as
   // TeX typesets it fastest already; the LaTeX of a data file keeps the classic form in the .tex.
@@ -79,8 +72,8 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
     } else {
       TextOutput copy(typeset);
       try {
-        convert_data_file(from_stdin ? stdin : data.get(), data_name, memory, sheet, settings,
-                          command.options, &map, command.options.plain ? nullptr : &copy);
+        convert_data_file(data.stream, data_name, memory, sheet, settings, command.options, &map,
+                          command.options.plain ? nullptr : &copy);
       } catch (const FatalError&) {
         // As without --pdf, what was converted before the error is kept in the .tex file.
         memory.flush();

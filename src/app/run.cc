@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/data_file.h"
 #include "app/messages.h"
 #include "app/names.h"
 #include "data/convert.h"
@@ -28,8 +29,9 @@ std::string csv_document(TextInput& input, const SheetType& sheet, const FormSet
 
 void run(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
          const CommandLine& command) {
-  if (files.data_file == standard_stream_name) {
-    TextInput input(stdin, std::string(standard_input_name), command.options.input_mode());
+  DataFile data = open_data_file(files);
+  TextInput input(data.stream, data.name, command.options.input_mode());
+  if (data.standard_input) {
     TextOutput output(stdout);
     if (command.csv) {
       output.put(csv_document(input, sheet, settings, command));
@@ -39,11 +41,6 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
     if (!output.flush()) fatal(msg::cant_write, standard_output_name);
     return;
   }
-  // Writing the output over the data would empty the data before it is read.
-  if (same_file(files.data_file, files.out_file)) fatal(msg::output_is_data, files.out_file);
-  FileHandle data(std::fopen(files.data_file.c_str(), "rb"));
-  if (!data) fatal(msg::cant_open, files.data_file);
-  TextInput input(data.get(), files.data_file, command.options.input_mode());
   if (command.csv) {
     // The whole export is read and converted before the output is opened.
     write_whole_file(files.out_file, csv_document(input, sheet, settings, command));
@@ -53,9 +50,9 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
   if (!out) fatal(msg::cant_open, files.out_file);
   {
     TextOutput output(out.get());
-    convert_data_file(data.get(), files.data_file, output, sheet, settings, command.options);
+    convert_data_file(data.stream, data.name, output, sheet, settings, command.options);
     if (!output.flush()) fatal(msg::cant_write, files.out_file);
   }
-  data.reset();
+  data.owned.reset();
   if (std::fclose(out.release()) != 0) fatal(msg::cant_write, files.out_file);
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view named_a4 = "A4";
 constexpr std::string_view named_b5 = "B5";
 
-bool is_blank(char byte) {
+bool is_space_or_tab(char byte) {
   return byte == ' ' || byte == '\t';
 }
 
@@ -24,7 +24,7 @@ bool is_line_end_or_comment(char byte) {
 
 // Skipped before every token; they also end an unquoted token.
 bool is_separator(char byte) {
-  return is_blank(byte) || byte == ',' || byte == '\\';
+  return is_space_or_tab(byte) || byte == ',' || byte == '\\';
 }
 
 // Stripped from the end of every logical line.
@@ -34,7 +34,7 @@ bool is_trailing_space(char byte) {
 
 // A line whose last byte (after stripping) is one of these is joined with the next line, which
 // takes the place of that byte.
-bool is_continuation(char byte) {
+bool joins_next_line(char byte) {
   return byte == '\\' || byte == ',';
 }
 
@@ -46,7 +46,7 @@ bool ends_unquoted_token(char byte) {
 
 bool is_blank_or_comment(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && is_blank(text[i])) ++i;
+  while (i < text.size() && is_space_or_tab(text[i])) ++i;
   return i == text.size() || is_line_end_or_comment(text[i]);
 }
 
@@ -65,7 +65,7 @@ bool FormLineReader::read_form_line(std::string& line) {
     // The physical line just added holds a byte that is not trailing space, so stripping never
     // reaches into an earlier part of the logical line.
     while (logical.size() > 1 && is_trailing_space(logical.back())) logical.pop_back();
-    if (!is_continuation(logical.back())) break;
+    if (!joins_next_line(logical.back())) break;
     logical.pop_back();
   }
   line = std::move(logical);

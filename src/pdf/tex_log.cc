@@ -7,6 +7,7 @@
 
 #include "latex/fit.h"
 #include "pdf/overflow.h"
+#include "text/encoding.h"
 #include "text/error.h"
 #include "text/text.h"
 
@@ -70,16 +71,11 @@ std::string name_missing_character(const TexError& error) {
     std::string character = decode_carets(byte);
     std::string after = decode_carets(error.context[i + 1]);
     after.erase(0, after.find_first_not_of(' '));
-    unsigned char lead = static_cast<unsigned char>(character[0]);
-    size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
-                    : lead >= 0xE0 && lead <= 0xEF ? 3
-                    : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                   : 0;
-    if (length == 0 || after.size() < length - 1) return message;
-    for (size_t k = 0; k + 1 < length; ++k) {
-      if ((static_cast<unsigned char>(after[k]) & 0xC0) != 0x80) return message;
-      character += after[k];
-    }
+    character += after.substr(0, 3);
+    char32_t code;
+    size_t length = utf8_sequence(character, 0, code);
+    if (length < 2) return message;
+    character.resize(length);
     return "Missing character: There is no " + character + message.substr(rest);
   }
   return message;

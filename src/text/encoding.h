@@ -30,6 +30,10 @@ struct Decoded {
 // two offsets where the readings stop, which is where the fault most likely lies.
 Decoded decode_line(std::string_view line, Encoding encoding, std::u32string& out);
 
+// Reads the UTF-8 sequence at `at` of `text` into `code`: its length, or 0 when it is ill-formed
+// (strictly, as decode_line reads it).
+size_t utf8_sequence(std::string_view text, size_t at, char32_t& code);
+
 // The offset of the first byte where `text` stops being valid UTF-8, or npos.
 size_t utf8_error(std::string_view text);
 

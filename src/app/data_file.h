@@ -1,0 +1,20 @@
+// The data file of a run, opened for reading: the named file, or standard input for "-".
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "app/names.h"
+#include "text/file_handle.h"
+
+struct DataFile {
+  FileHandle owned;             // the open named file; empty for standard input
+  std::FILE* stream = nullptr;  // what the data is read from
+  std::string name;             // the name messages show ("standard input" for "-")
+  bool standard_input = false;
+};
+
+// Opens `files.data_file`. A named file is first checked not to be the output file, which would
+// empty the data before it is read: "output would overwrite the data file ", then
+// "can't open file ".
+DataFile open_data_file(const FileNames& files);
