@@ -45,10 +45,10 @@ struct Command {
   // apply. The program and `directory` must then be open to other users.
   bool unprivileged = false;
   std::string binary = GUMSHEET_BINARY;
-  // Set in the program's environment. By default no user library is found, whatever the home
-  // directory of the one who runs the tests holds.
+  // Set in the program's environment. By default no user library and no printer calibration is
+  // found, whatever the home directory and the environment of the one who runs the tests hold.
   std::vector<std::pair<std::string, std::string>> env = {
-      {"XDG_CONFIG_HOME", "/nonexistent/gumsheet-tests"}};
+      {"XDG_CONFIG_HOME", "/nonexistent/gumsheet-tests"}, {"GUMSHEET_PRINTER", ""}};
 };
 
 Result run(const Command& command);

@@ -10,13 +10,15 @@
 #include "text/file_handle.h"
 #include "text/text_input.h"
 
-int check_form(const std::string& form_file, const std::vector<std::string>& types) {
+int check_form(const std::string& form_file, const std::vector<std::string>& types,
+               const std::string& calibration) {
   FileHandle file(std::fopen(form_file.c_str(), "rb"));
   if (!file) form_file_open_error(form_file);
   TextInput input(file.get(), form_file);
   FormCheck check = check_form_file(input, form_file, types);
 
   std::string report;
+  if (calibration != "none") report.append("calibration: ").append(calibration).append("\n");
   for (const std::string& paper : check.papers)
     report.append(form_file).append(": ").append(paper).append("\n");
   for (const Finding& finding : check.findings) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/calibration_run.h"
 #include "app/check_run.h"
 #include "app/messages.h"
 #include "app/names.h"
@@ -44,13 +45,19 @@ int convert(int argc, char** argv) {
     return after_output(0);
   }
   std::string form_file = search_form_file(self_path, prog_name, command.form_file);
+  check_calibration_options(command);
+  const CalibrationInUse calibration = choose_calibration(command);
+  command.options.calibration = calibration.value;
   if (command.want_help) {
-    print_help(prog_name, form_file);
+    print_help(prog_name, form_file, calibration.description);
     return after_output(0);
   }
-  if (command.check) return after_output(check_form(form_file, command.positional));
+  if (command.check) {
+    return after_output(check_form(form_file, command.positional, calibration.description));
+  }
   const std::vector<std::string>& positional = command.positional;
-  if (command.want_usage || positional.empty() || positional.size() > 2) {
+  size_t most = command.readings ? 1 : 2;  // --calibrate takes the type alone
+  if (command.want_usage || positional.empty() || positional.size() > most) {
     print_usage(prog_name, form_file);
   }
   FileNames files{std::string(standard_stream_name), std::string(standard_stream_name)};
@@ -64,7 +71,11 @@ int convert(int argc, char** argv) {
   }
   // The form file has been read by now, but writing the output over it would still lose it.
   if (files.data_file != standard_stream_name) check_outputs(files, form_file, command.pdf);
-  if (command.pdf) {
+  if (command.readings) {
+    run_calibrate(sheet, form_file, command, calibration);
+  } else if (command.calibration_sheet) {
+    run_calibration_sheet(files, sheet, settings, command, calibration, prog_name);
+  } else if (command.pdf) {
     run_pdf(files, sheet, settings, command);
   } else {
     run(files, sheet, settings, command);

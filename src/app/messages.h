@@ -17,4 +17,12 @@ inline constexpr std::string_view sjis_dropped = "character not printed in a Shi
 inline constexpr std::string_view sjis_use_plain =
     "ERROR: pLaTeX prints only JIS X 0208 in a Shift_JIS document: use --plain, which prints "
     "every character\n";
+// Printer calibration: values beyond what a printer needs, the user's file of printers, and the
+// calibration options where they do not belong.
+inline constexpr std::string_view misreading = "likely a misreading ";
+inline constexpr std::string_view unknown_printer = "unknown printer ";
+inline constexpr std::string_view bad_printer_line = "malformed printer line ";
+inline constexpr std::string_view bad_printer_name = "bad printer name ";
+inline constexpr std::string_view needs_calibrate = "option needs --calibrate ";
+inline constexpr std::string_view options_conflict = "options cannot be combined ";
 }  // namespace msg

@@ -47,18 +47,6 @@ std::string environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// ${XDG_CONFIG_HOME:-$HOME/.config}/gumsheet/BASE; a relative XDG_CONFIG_HOME is ignored, as the
-// XDG rules say. Empty when there is no home either.
-std::string user_library(const std::string& base) {
-  std::string config = environment("XDG_CONFIG_HOME");
-  if (!config.starts_with('/')) {
-    std::string home = environment("HOME");
-    if (home.empty()) return "";
-    config = home + "/.config";
-  }
-  return config + "/gumsheet/" + base;
-}
-
 // BASE in ../share/gumsheet/ from the directory of the program's real executable, links resolved,
 // so that a moved prefix finds its own library. Empty when the executable is not known.
 std::string installed_library(const std::string& base) {
@@ -69,6 +57,16 @@ std::string installed_library(const std::string& base) {
 }
 
 }  // namespace
+
+std::string user_config_file(const std::string& base) {
+  std::string config = environment("XDG_CONFIG_HOME");
+  if (!config.starts_with('/')) {
+    std::string home = environment("HOME");
+    if (home.empty()) return "";
+    config = home + "/.config";
+  }
+  return config + "/gumsheet/" + base;
+}
 
 std::string program_name(std::string_view self_path) {
   if (self_path.size() < 2 || self_path[1] != ':') return std::string(builtin_program_name);
@@ -98,7 +96,7 @@ std::string search_form_file(std::string_view self_path, const std::string& prog
   std::string classic = find_form_file(self_path, prog_name, given);
   if (!given.empty() || is_readable(classic)) return classic;
   std::string base = form_file_name(prog_name);
-  for (const std::string& candidate : {user_library(base), installed_library(base)}) {
+  for (const std::string& candidate : {user_config_file(base), installed_library(base)}) {
     if (!candidate.empty() && is_readable(candidate)) return candidate;
   }
   return classic;

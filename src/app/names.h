@@ -24,6 +24,10 @@ std::string find_form_file(std::string_view self_path, const std::string& prog_n
 std::string search_form_file(std::string_view self_path, const std::string& prog_name,
                              const std::string& given);
 
+// ${XDG_CONFIG_HOME:-$HOME/.config}/gumsheet/BASE, the user's own files; a relative
+// XDG_CONFIG_HOME is ignored, as the XDG rules say. Empty when there is no home either.
+std::string user_config_file(const std::string& base);
+
 struct FileNames {
   std::string data_file;
   std::string out_file;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/messages.h"
+#include "app/printers.h"
 #include "text/error.h"
 #include "text/text.h"
 
@@ -34,6 +35,24 @@ int parse_jobs(std::string_view value, const char* argument) {
   bool digits_only = !value.empty() && value.find_first_not_of("0123456789") == value.npos;
   if (!digits_only || scan.value < 1 || scan.value > 1024) fatal(msg::invalid_argument, argument);
   return static_cast<int>(scan.value);
+}
+
+// Two numbers "A,B", as --offset and --scale take them.
+std::pair<double, double> parse_pair(std::string_view value, const char* argument) {
+  double values[2];
+  if (!parse_number_list(value, values)) fatal(msg::invalid_argument, argument);
+  return {values[0], values[1]};
+}
+
+Readings parse_readings(std::string_view value, const char* argument) {
+  double values[4];
+  if (!parse_number_list(value, values)) fatal(msg::invalid_argument, argument);
+  return Readings{values[0], values[1], values[2], values[3]};
+}
+
+std::string parse_printer_name(std::string_view value) {
+  if (!is_printer_name(value)) fatal(msg::bad_printer_name, value);
+  return std::string(value);
 }
 
 // Options that begin with "--", each a word, some with "=VALUE": none of them changes what a
@@ -75,6 +94,18 @@ void parse_long_option(const char* argument, CommandLine& command) {
     flag(command.options.same_size);
   } else if (name == "check") {
     flag(command.check);
+  } else if (name == "calibration-sheet") {
+    flag(command.calibration_sheet);
+  } else if (name == "calibrate" && has_value) {
+    command.readings = parse_readings(value, argument);
+  } else if (name == "save-printer" && has_value) {
+    command.save_printer = parse_printer_name(value);
+  } else if (name == "printer" && has_value) {
+    command.printer = parse_printer_name(value);
+  } else if (name == "offset" && has_value) {
+    command.offset = parse_pair(value, argument);
+  } else if (name == "scale" && has_value) {
+    command.scale = parse_pair(value, argument);
   } else {
     fatal(msg::invarid_argument, argument);
   }

@@ -1,7 +1,9 @@
 // The command line: the options that stand before the first positional argument.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/csv.h"
@@ -20,6 +22,14 @@ struct CommandLine {
   int jobs = 0;                         // --jobs=N: pieces typeset at once; 0: one per core
   bool check = false;                   // --check: check the form file's types, convert nothing
   std::vector<std::string> positional;  // every argument after the options
+
+  // Printer calibration.
+  bool calibration_sheet = false;    // --calibration-sheet: a sheet to measure the printer with
+  std::optional<Readings> readings;  // --calibrate=TL_X,TL_Y,BR_X,BR_Y
+  std::string save_printer;          // --save-printer=NAME, with --calibrate
+  std::string printer;               // --printer=NAME
+  std::optional<std::pair<double, double>> offset;  // --offset=X,Y
+  std::optional<std::pair<double, double>> scale;   // --scale=SX,SY
 };
 
 // Reads the command line `argv[0] .. argv[argc - 1]`; argv[0] is the program's own path.

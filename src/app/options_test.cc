@@ -148,3 +148,22 @@ TEST(Options, LongOptions) {
   EXPECT_TRUE(p.csv_options.header);
   EXPECT_EQ(parse({"--csv", "T"}).csv_options.delimiter, 0);  // found from the first row
 }
+
+TEST(Options, CalibrationOptions) {
+  CommandLine p = parse({"--calibrate=1,-2.5,+3,.5", "--save-printer=lab", "--printer=office",
+                         "--offset=1,-2", "--scale=1.01,0.99", "--calibration-sheet", "T"});
+  ASSERT_TRUE(p.readings);
+  EXPECT_EQ(p.readings->top_left_x, 1);
+  EXPECT_EQ(p.readings->top_left_y, -2.5);
+  EXPECT_EQ(p.readings->bottom_right_x, 3);
+  EXPECT_EQ(p.readings->bottom_right_y, 0.5);
+  EXPECT_EQ(p.save_printer, "lab");
+  EXPECT_EQ(p.printer, "office");
+  EXPECT_EQ(p.offset, std::make_pair(1.0, -2.0));
+  EXPECT_EQ(p.scale, std::make_pair(1.01, 0.99));
+  EXPECT_TRUE(p.calibration_sheet);
+  EXPECT_EQ(p.positional, (Strings{"T"}));
+  p = parse({"T"});
+  EXPECT_FALSE(p.readings || p.offset || p.scale || p.calibration_sheet);
+  EXPECT_TRUE(p.options.calibration.is_none());
+}

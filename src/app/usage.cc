@@ -56,7 +56,8 @@ void list_types(const std::string& form_file, std::FILE* stream) {
 }
 
 // What --help adds to the usage text: the long options and where the form file comes from.
-std::string help_lines(const std::string& prog_name, const std::string& form_file) {
+std::string help_lines(const std::string& prog_name, const std::string& form_file,
+                       const std::string& calibration) {
   std::string cfg = prog_name + ".cfg";
   std::string text;
   text.append("        --help    : this text, on standard output\n");
@@ -73,11 +74,18 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   text.append(
       "        --same-size : every label in the font size of the one with the most lines\n");
   text.append("        --check [type ...] : check the form file's types, convert nothing\n");
+  text.append("        --calibration-sheet : a sheet of the type to measure the printer with\n");
+  text.append(
+      "        --calibrate=X1,Y1,X2,Y2 : the printer's offset and scale from its readings\n");
+  text.append("        --save-printer=NAME : with --calibrate, keep them in printers.cfg\n");
+  text.append("        --printer=NAME : print with that calibration (or GUMSHEET_PRINTER=NAME)\n");
+  text.append("        --offset=X,Y --scale=SX,SY : print with this calibration (mm)\n");
   text.append("  Without -f the form file is the first of ./").append(cfg);
   text.append(", ").append(cfg).append(" beside the\n");
   text.append("  program, $XDG_CONFIG_HOME/gumsheet/").append(cfg);
   text.append(" (~/.config/gumsheet/ when unset) and\n");
   text.append("  ../share/gumsheet/").append(cfg).append(" beside the installed program.\n");
+  text.append("  calibration: ").append(calibration).append("\n");
   text.append("  form file: ").append(form_file).append("\n");
   return text;
 }
@@ -90,8 +98,9 @@ void print_usage(const std::string& prog_name, const std::string& form_file) {
   throw FatalError("");
 }
 
-void print_help(const std::string& prog_name, const std::string& form_file) {
-  write_stream(usage_lines(prog_name) + help_lines(prog_name, form_file), stdout);
+void print_help(const std::string& prog_name, const std::string& form_file,
+                const std::string& calibration) {
+  write_stream(usage_lines(prog_name) + help_lines(prog_name, form_file, calibration), stdout);
   list_types(form_file, stdout);
 }
 

@@ -43,7 +43,7 @@ template <typename Body>
 void write_document(TextOutput& output, const SheetType& sheet, const FormSettings& settings,
                     const RunOptions& options, DocumentMap* map, TextOutput* typeset_copy,
                     Body body) {
-  const PageSize page = page_size_of(sheet);
+  const PageSize page = page_size_of(sheet, options.calibration);
   const bool platex = is_platex_class(settings.documentstyle);
   if (map != nullptr) output.count_lines();
   RecordLoop records(output, sheet, page, options, platex, map, typeset_copy);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "form/calibration.h"
 #include "latex/label.h"
 #include "text/encoding.h"
 #include "text/text_input.h"
@@ -17,6 +18,7 @@ struct RunOptions {
   bool fit = true;              // plain-text lines wider than their box are condensed to fit it
   bool same_size = false;       // every label in the size of the one with the most lines
   int16_t same_size_lines = 0;  // that label's count of lines, once known
+  Calibration calibration;      // the printer's correction of every position; none by default
 
   LabelStyle style() const { return LabelStyle{frame, align, plain && fit, same_size_lines}; }
   // Plain text and CSV exports lose no byte to the old text mode.

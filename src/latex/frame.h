@@ -1,17 +1,23 @@
 // The frame of the document: the preamble, the change from one sheet to the next, the end.
 #pragma once
 
+#include "form/calibration.h"
 #include "form/sheet.h"
 #include "latex/document_map.h"
 #include "latex/text_output.h"
 
-// The sizes that every sheet of the document shares, derived from the sheet type once.
+// The sizes that every sheet of the document shares, derived from the sheet type once, and the
+// printer's correction of every position written.
 struct PageSize {
-  double text_width = 0.0;  // of the picture and the text area
+  double text_width = 0.0;  // of the picture and the text area, before the correction
   double text_height = 0.0;
+  // Moves the text area and multiplies every picture coordinate and size by the scale (the
+  // picture's origin stays its lower-left corner), so that each position on the page is scaled
+  // about the page's top-left corner and then moved by the offset.
+  Calibration calibration;
 };
 
-PageSize page_size_of(const SheetType& sheet);
+PageSize page_size_of(const SheetType& sheet, const Calibration& calibration = {});
 
 // Each writer notes what it writes in `map` when one is given; `output` then counts its lines.
 

@@ -83,4 +83,38 @@ TEST(Frame, MarginThatCancelsOutIsWrittenAsZero) {
   EXPECT_EQ(preamble(sheet, FormSettings{}), expected);
 }
 
+// A printer's calibration scales the text area about the page's corner and moves it: the margins
+// take the move (the form file's offsets stay unscaled), the sizes the scale.
+TEST(Frame, CalibrationMovesAndScalesTheTextArea) {
+  const SheetType sheet = office_sheet();
+  FormSettings settings;
+  settings.xoff = 3;
+  const PageSize page = page_size_of(sheet, Calibration{2, -1.5, 1.01, 0.99});
+  std::string out;
+  {
+    TextOutput output(out);
+    write_preamble(output, sheet, page, settings);
+    write_page_break(output, page);
+  }
+  EXPECT_EQ(out,
+            "\\documentstyle[a4j]{jarticle}\n"
+            "\\setlength{\\topmargin}{-14.525mm}\n"
+            "\\setlength{\\oddsidemargin}{-12.32mm}\n"
+            "\\setlength{\\evensidemargin}{-12.32mm}\n"
+            "\\setlength{\\headheight}{0mm}\n"
+            "\\setlength{\\headsep}{0mm}\n"
+            "\\setlength{\\parindent}{0mm}\n"
+            "\\setlength{\\textheight}{269.28mm}\n"
+            "\\setlength{\\textwidth}{202mm}\n"
+            "\\pagestyle{empty}\n"
+            "\\begin{document}\n"
+            "\\setlength{\\unitlength}{1mm}\n"
+            "\\noindent%\n"
+            "\\begin{picture}(202,269.28)(0,0)\n"
+            "\\end{picture}\n"
+            "\\newpage\n"
+            "\\noindent%\n"
+            "\\begin{picture}(202,269.28)(0,0)\n");
+}
+
 }  // namespace

@@ -77,13 +77,16 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
     font = font_size(h, sheet.cols);
   }
   std::string_view align = align_option(style.align);
+  // The printer's scale applies to the numbers written, never to the choice of the font.
+  const double sx = page.calibration.scale_x;
+  const double sy = page.calibration.scale_y;
 
   if (style.frame) {
     LineBuilder(output, line_room)
         .text("\\put(")
-        .pair(x, y_frame)
+        .pair(x * sx, y_frame * sy)
         .text("){\\framebox(")
-        .pair(sheet.box_width, sheet.box_height)
+        .pair(sheet.box_width * sx, sheet.box_height * sy)
         .text("){ }}\n");
   }
   if (label.line_count < 1) return;
@@ -104,15 +107,15 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
     LineBuilder line(output, line_room + text.size());
     line.text(size_before)
         .text("\\put(")
-        .pair(x, y)
+        .pair(x * sx, y * sy)
         .text("){\\makebox(")
-        .pair(sheet.box_width, h)
+        .pair(sheet.box_width * sx, h * sy)
         .text(")")
         .text(align)
         .text("{%\n");
     if (size_in_box) line.text(font).text(" ");
     if (style.fit) {
-      line.text("\\fitline{").real(sheet.box_width).text("}{").text(text).text("}");
+      line.text("\\fitline{").real(sheet.box_width * sx).text("}{").text(text).text("}");
     } else {
       line.text(text);
     }

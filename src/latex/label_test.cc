@@ -207,6 +207,44 @@ TEST(Label, NoWholeColumnDrawsNothing) {
   EXPECT_EQ(draw(sheet, at(1, true), make_label({"x"})), "");
 }
 
+std::string draw_calibrated(const SheetType& sheet, const At& place, const LabelRecord& label,
+                            const Calibration& calibration) {
+  std::string out;
+  {
+    TextOutput output(out);
+    write_label(output, sheet, page_size_of(sheet, calibration), place.style, place.label_no,
+                label);
+  }
+  return out;
+}
+
+// Every position and size is scaled as written; strips still follow from each other unscaled.
+TEST(Label, CalibrationScalesEveryPositionAndSize) {
+  LabelRecord label = make_label({"First line ", "Second line ", "Third line "});
+  EXPECT_EQ(draw_calibrated(office_sheet(), at(5, true, Align::left), label,
+                            Calibration{2, -1.5, 1.01, 0.99}),
+            "\\put(69.69,204.039){\\framebox(64.64,30.591){ }}\n"
+            "\\put(69.69,223.773){\\makebox(64.64,8.877)[l]{%\n"
+            "\\large First line \n"
+            "}}\n"
+            "\\put(69.69,214.896){\\makebox(64.64,8.877)[l]{%\n"
+            "\\large Second line \n"
+            "}}\n"
+            "\\put(69.69,206.019){\\makebox(64.64,8.877)[l]{%\n"
+            "\\large Third line \n"
+            "}}\n");
+}
+
+// The font follows the line height the sheet gives, not the scaled one: 10 mm stays \Large.
+TEST(Label, CalibrationLeavesTheFontSize) {
+  SheetType sheet = office_sheet();
+  sheet.box_height = 14;
+  EXPECT_EQ(draw_calibrated(sheet, at(1), make_label({"x "}), Calibration{0, 0, 1, 0.99}),
+            "\\put(1,256.41){\\makebox(64,9.9){%\n"
+            "\\Large x \n"
+            "}}\n");
+}
+
 }  // namespace
 
 TEST(Label, FittedLinesCallTheFittingMacroWithTheBoxWidth) {
