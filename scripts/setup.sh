@@ -9,8 +9,9 @@
 # what is missing and exits with 1; with nothing missing it exits with 0 either way.
 set -euo pipefail
 
-# The program: compiler, CMake, and the header-only Mustache library.
-build=(cmake g++ make libkainjow-mustache-dev)
+# The program: compiler, CMake, the header-only Mustache library, and zlib (to read the object
+# streams of the PDF it checks).
+build=(cmake g++ make libkainjow-mustache-dev zlib1g-dev)
 # Typesetting (platex, latex, dvipdfmx, dviconcat) and the PDF tools (pdftoppm, pdftotext, pdffonts).
 tex=(texlive-lang-japanese texlive-latex-base texlive-binaries poppler-utils poppler-data)
 # The tests, the benchmarks, the fuzz targets and the Debian package.

@@ -30,11 +30,12 @@ Encoding parse_encoding(std::string_view value, const char* argument) {
   fatal(msg::invalid_argument, argument);
 }
 
-int parse_jobs(std::string_view value, const char* argument) {
+// A count of digits alone, from 1 to `most`.
+long parse_count(std::string_view value, const char* argument, long most) {
   IntScan scan = scan_int(value);
   bool digits_only = !value.empty() && value.find_first_not_of("0123456789") == value.npos;
-  if (!digits_only || scan.value < 1 || scan.value > 1024) fatal(msg::invalid_argument, argument);
-  return static_cast<int>(scan.value);
+  if (!digits_only || scan.value < 1 || scan.value > most) fatal(msg::invalid_argument, argument);
+  return static_cast<long>(scan.value);
 }
 
 // Two numbers "A,B", as --offset and --scale take them.
@@ -86,7 +87,9 @@ void parse_long_option(const char* argument, CommandLine& command) {
   } else if (name == "pdf") {
     flag(command.pdf);
   } else if (name == "jobs" && has_value) {
-    command.jobs = parse_jobs(value, argument);
+    command.jobs = static_cast<int>(parse_count(value, argument, 1024));
+  } else if (name == "time-limit" && has_value) {
+    command.time_limit = parse_count(value, argument, 1'000'000);
   } else if (name == "no-fit") {
     if (has_value) fatal(msg::invarid_argument, argument);
     command.options.fit = false;

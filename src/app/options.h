@@ -20,6 +20,7 @@ struct CommandLine {
   CsvOptions csv_options;               // its delimiter, --columns=LIST and --header
   bool pdf = false;                     // --pdf: typeset the document into a PDF as well
   int jobs = 0;                         // --jobs=N: pieces typeset at once; 0: one per core
+  long time_limit = 0;                  // --time-limit=SECONDS: CPU seconds a piece may use
   bool check = false;                   // --check: check the form file's types, convert nothing
   std::vector<std::string> positional;  // every argument after the options
 

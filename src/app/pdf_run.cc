@@ -97,6 +97,7 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   job.log_path = from_stdin ? std::string() : log_file_name(files.out_file);
   job.map = std::move(map);
   job.jobs = command.jobs;
+  job.time_limit = command.time_limit;
   job.progress = ::isatty(2) == 1;
   // Lines the document does not fit itself are measured as they are typeset.
   job.measure_overflow = !(command.options.plain && command.options.fit);

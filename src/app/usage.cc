@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "app/program.h"
 #include "form/form.h"
+#include "pdf/sandbox.h"
 #include "text/error.h"
 #include "text/file_handle.h"
 
@@ -55,6 +56,19 @@ void list_types(const std::string& form_file, std::FILE* stream) {
   });
 }
 
+// What --pdf's sandbox holds on this kernel.
+std::string sandbox_lines() {
+  std::string text =
+      "  --pdf runs TeX without shell escape, without a terminal or font generation,\n"
+      "  in a clean environment with a CPU limit, ";
+  if (pdf::landlock_abi() > 0) {
+    return text +
+           "and under Landlock: it may read only\n  the TeX installation, the system "
+           "libraries and fonts and the document's folder.\n";
+  }
+  return text + "but this kernel has no Landlock:\n  TeX may read any file the user may read.\n";
+}
+
 // What --help adds to the usage text: the long options and where the form file comes from.
 std::string help_lines(const std::string& prog_name, const std::string& form_file,
                        const std::string& calibration) {
@@ -73,6 +87,9 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   text.append("        --no-fit  : plain-text lines wider than their box are not condensed\n");
   text.append(
       "        --same-size : every label in the font size of the one with the most lines\n");
+  text.append("        --time-limit=SECONDS : with --pdf, CPU seconds a piece may take\n");
+  text.append("                   (default: 60 and 2 a sheet)\n");
+  text.append(sandbox_lines());
   text.append("        --check [type ...] : check the form file's types, convert nothing\n");
   text.append("        --calibration-sheet : a sheet of the type to measure the printer with\n");
   text.append(

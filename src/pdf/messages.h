@@ -7,4 +7,5 @@ namespace msg {
 inline constexpr std::string_view program_missing = "program not found ";
 inline constexpr std::string_view cant_start = "can't start program ";
 inline constexpr std::string_view typeset_failed = "typesetting failed, the log is in ";
+inline constexpr std::string_view pdf_incomplete = "the PDF is incomplete, nothing replaced ";
 }  // namespace msg

@@ -18,6 +18,7 @@ struct TypesetJob {
   std::string log_path;   // where TeX's log of a failure is kept; empty: in the scratch folder
   DocumentMap map;        // where its sheets and label lines stand; without sheets: typeset whole
   int jobs = 0;           // pieces typeset at once; 0: the cores this process may use
+  long time_limit = 0;    // CPU seconds each program may use; 0: a minute and 2 s a sheet
   bool progress = false;  // one line of progress on standard error (for a terminal)
   bool measure_overflow = false;  // the pieces note label lines wider than their boxes
 };

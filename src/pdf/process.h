@@ -1,51 +1,93 @@
-// Running the TeX tools: argv arrays through posix_spawnp (never a shell), standard input from
-// /dev/null, standard output and error into one log file, in a given folder and environment.
+// Running the TeX tools: each one a child started by fork and exec (never through a shell), in a
+// session of its own (no controlling terminal), with standard input from /dev/null, standard
+// output and error in one log file, a complete environment of the caller's choosing, a CPU limit
+// and the sandbox's file rules. The children of a run are one set, waited on together with the
+// signals that end the run.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pdf {
 
-// The full path of `program` along PATH, or "" when it is not there.
-std::string find_program(const std::string& program);
+class Sandbox;
+
+// The full path of `program` along `path` (a PATH value), or "" when it is not there.
+std::string find_program(const std::string& program, std::string_view path);
 
 // The number of cores this process may run on.
 int usable_cores();
 
 struct Spawn {
-  std::vector<std::string> argv;         // argv[0] is looked up along PATH
+  std::vector<std::string> argv;         // argv[0] is the program's full path
   std::string directory;                 // the working directory
   std::string log_path;                  // standard output and error go here
-  std::vector<std::string> environment;  // NAME=VALUE entries that replace or join the current ones
+  std::vector<std::string> environment;  // the child's whole environment, NAME=VALUE
+  long cpu_seconds = 0;                  // the CPU time it may use; 0: no limit
+  const Sandbox* sandbox = nullptr;      // applied in the child before exec; null: none
 };
 
-// Starts the program; returns its process id, or -1 (with errno set) when it cannot be started.
-pid_t start(const Spawn& spawn);
+// How a child ended.
+struct Exit {
+  int status = 0;          // its exit status, or 128 + the signal that ended it
+  bool over_time = false;  // it was ended for using up its CPU time
+};
 
-// Waits for `pid`; its exit status, or 128 + the signal that ended it. Returns -1 while it still
-// runs: at once with `block` false, else when an Interruption caught a signal meanwhile.
-int finish(pid_t pid, bool block = true);
-
-// Ends a started program (SIGTERM) and waits for it.
-void stop(pid_t pid);
-
-// Starts and waits; stops the program when an Interruption catches a signal meanwhile.
-int run(const Spawn& spawn);
-
-// While one lives, SIGINT, SIGTERM and SIGHUP (those not ignored) are caught and noted instead of
-// ending the process at once, so that a run can stop its programs and remove its files first.
-// The destructor puts the old actions back and raises a caught signal again.
-class Interruption {
+// While one lives, the signals that end a process by default (INT, TERM, HUP, QUIT, PIPE; those
+// not ignored) are caught and noted, so that a run can stop its children and remove its files
+// first; the end of a child wakes the waiting as well. The destructor puts the old actions back
+// and, when a signal was caught, ends the process as that signal does.
+class SignalWatch {
  public:
-  Interruption();
-  ~Interruption();
-  Interruption(const Interruption&) = delete;
-  Interruption& operator=(const Interruption&) = delete;
+  SignalWatch();
+  ~SignalWatch();
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
   // The signal caught, 0 for none.
-  static int signal();
+  int caught() const;
+  // Waits until a signal arrives or `timeout` passes (a negative one: no limit).
+  void wait(std::chrono::milliseconds timeout) const;
+};
+
+// The children running at once, each known by the number start() gave it.
+class Children {
+ public:
+  explicit Children(const SignalWatch& signals) : signals_(signals) {}
+  ~Children() { stop_all(); }
+  Children(const Children&) = delete;
+  Children& operator=(const Children&) = delete;
+
+  // Starts `spawn`: its number (0, 1, ... in the order of starting), or nothing (errno set)
+  // when it cannot be started.
+  std::optional<size_t> start(const Spawn& spawn);
+
+  struct Ended {
+    size_t child;
+    Exit exit;
+  };
+  // Waits until a child ends (that one), a signal is caught or `timeout` passes (nothing). A
+  // negative timeout waits without limit.
+  std::optional<Ended> wait_any(std::chrono::milliseconds timeout);
+
+  // Ends every child still running at once, with all it started, and waits for them.
+  void stop_all();
+
+  size_t running() const { return running_.size(); }
+
+ private:
+  struct Running {
+    size_t child;
+    pid_t pid;
+    long cpu_seconds;
+  };
+  const SignalWatch& signals_;
+  std::vector<Running> running_;
+  size_t started_ = 0;
 };
 
 }  // namespace pdf

@@ -1,8 +1,9 @@
 // The run of one typesetting job: pieces into a private scratch folder, all of them typeset at
-// once, their DVI files joined, one dvipdfmx run, the PDF moved into place.
+// once, their DVI files joined, one dvipdfmx run, the PDF checked and moved into place. Every
+// program runs in the sandbox, with a clean environment and a CPU limit; a signal stops them all
+// at once and removes the folder.
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,20 +12,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <set>
-#include <sstream>
 
+#include "pdf/confinement.h"
 #include "pdf/engine.h"
 #include "pdf/messages.h"
 #include "pdf/overflow.h"
 #include "pdf/pdf.h"
+#include "pdf/pdf_check.h"
 #include "pdf/pieces.h"
 #include "pdf/process.h"
+#include "pdf/sandbox.h"
 #include "pdf/tex_log.h"
 #include "text/error.h"
 #include "text/files.h"
 #include "text/messages.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -49,13 +54,6 @@ long count_lines(std::string_view text) {
   return lines;
 }
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // A private folder under $TMPDIR (or /tmp), removed with the object unless kept.
 class Scratch {
  public:
@@ -72,6 +70,7 @@ class Scratch {
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
   const fs::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
   void keep() { keep_ = true; }
 
  private:
@@ -84,28 +83,28 @@ class PageCounter {
  public:
   explicit PageCounter(std::string path) : path_(std::move(path)) {}
   long pages() {
-    int fd = ::open(path_.c_str(), O_RDONLY);
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return pages_;
     char buffer[65536];
     for (ssize_t got; (got = ::pread(fd, buffer, sizeof buffer, offset_)) > 0;) {
       offset_ += got;
-      for (ssize_t i = 0; i < got; ++i) {
-        char c = buffer[i];
-        if (c == '[') {
-          state_ = 1;
-        } else if (c >= '0' && c <= '9' && state_ >= 1) {
-          state_ = 2;
-        } else {
-          if (c == ']' && state_ == 2) ++pages_;
-          state_ = 0;
-        }
-      }
+      for (ssize_t i = 0; i < got; ++i) count(buffer[i]);
     }
     ::close(fd);
     return pages_;
   }
 
  private:
+  void count(char c) {
+    if (c == '[') {
+      state_ = 1;
+    } else if (c >= '0' && c <= '9' && state_ >= 1) {
+      state_ = 2;
+    } else {
+      if (c == ']' && state_ == 2) ++pages_;
+      state_ = 0;
+    }
+  }
   std::string path_;
   off_t offset_ = 0;
   int state_ = 0;
@@ -116,6 +115,7 @@ class ProgressLine {
  public:
   explicit ProgressLine(bool on) : on_(on), begun_(std::chrono::steady_clock::now()) {}
   ~ProgressLine() { clear(); }
+  bool on() const { return on_; }
   // Shown once the job has run for half a second, so short jobs print nothing.
   void show(const std::string& text) {
     if (!on_ || std::chrono::steady_clock::now() - begun_ < std::chrono::milliseconds(500)) return;
@@ -139,65 +139,183 @@ class ProgressLine {
   size_t width_ = 0;
 };
 
-void sleep_briefly() {
-  timespec pause{0, 100'000'000};
-  ::nanosleep(&pause, nullptr);
+// The programs of a run, found along PATH; dviconcat only when there are pieces to join.
+struct Tools {
+  std::string engine, dvipdfmx, dviconcat, kpsewhich;
+  std::vector<std::string> all() const {
+    std::vector<std::string> programs = {engine, dvipdfmx, kpsewhich};
+    if (!dviconcat.empty()) programs.push_back(dviconcat);
+    return programs;
+  }
+};
+
+Tools find_tools(const std::string& engine, bool join) {
+  const char* path = std::getenv("PATH");
+  auto find = [&](const std::string& program) {
+    std::string found = find_program(program, path ? path : "/usr/local/bin:/usr/bin:/bin");
+    if (found.empty()) fatal(msg::program_missing, with_package(program));
+    return found;
+  };
+  Tools tools{find(engine), find("dvipdfmx"), join ? find("dviconcat") : "", ""};
+  tools.kpsewhich = find("kpsewhich");
+  return tools;
 }
 
-// Where the log of a failed run is kept for the user: beside the .tex file when the PDF goes to
-// a file, else in the (then kept) scratch folder.
+// Everything the steps of one run share: the job, its scratch folder, what the tools see and
+// may reach, and the signals that stop it.
+struct Run {
+  const TypesetJob& job;
+  const Engine engine;
+  const Tools tools;
+  const SignalWatch& signals;
+  Scratch& scratch;
+  std::vector<std::string> environment;
+  std::unique_ptr<Sandbox> sandbox;
+  ProgressLine progress;
+};
+
+// A step of the run: one program in the scratch folder, its output in `log`.
+Spawn step(const Run& run, std::vector<std::string> argv, const std::string& log,
+           long cpu_seconds) {
+  Spawn spawn;
+  spawn.argv = std::move(argv);
+  spawn.directory = run.scratch.path().string();
+  spawn.log_path = run.scratch.file(log);
+  spawn.environment = run.environment;
+  spawn.cpu_seconds = cpu_seconds;
+  spawn.sandbox = run.sandbox.get();
+  return spawn;
+}
+
+// A signal ended the run: the error unwinds the run (the children stop, the folder goes), then
+// the signal ends the process.
+[[noreturn]] void stopped_by_signal() {
+  throw FatalError("");
+}
+
+[[noreturn]] void start_failed(const std::string& program, int error) {
+  std::string name = fs::path(program).filename().string();
+  if (error == ENOENT) fatal(msg::program_missing, with_package(name));
+  fatal(msg::cant_start, name + ": " + std::strerror(error));
+}
+
+// The CPU seconds a step over `sheets` sheets may use: the one the user gave, else a minute and
+// two seconds a sheet, far beyond what any real document needs.
+long cpu_limit(const TypesetJob& job, long sheets) {
+  return job.time_limit > 0 ? job.time_limit : 60 + 2 * sheets;
+}
+
+// Runs one step to its end. A program that cannot start, or a caught signal, ends the run.
+Exit run_step(const Run& run, const Spawn& spawn) {
+  Children children(run.signals);
+  if (!children.start(spawn)) start_failed(spawn.argv[0], errno);
+  for (;;) {
+    std::optional<Children::Ended> ended = children.wait_any(std::chrono::milliseconds(-1));
+    if (ended) return ended->exit;
+    if (run.signals.caught()) stopped_by_signal();
+  }
+}
+
+// The folders of the TeX installation, as kpsewhich reports them for this environment.
+std::vector<std::string> tex_trees(const Run& run) {
+  Spawn spawn = step(run, {run.tools.kpsewhich, "-expand-path=$TEXMF:$TEXMFCNF"}, "trees.out", 60);
+  spawn.sandbox = nullptr;
+  if (run_step(run, spawn).status != 0) return {};
+  std::string trees = read_whole_file(spawn.log_path);
+  while (!trees.empty() && (trees.back() == '\n' || trees.back() == '\r')) trees.pop_back();
+  return split_list(trees);
+}
+
+// The data lines a piece was made from, "labels.dat:12-480" (the document's lines when it holds
+// no label).
+std::string piece_lines(const TypesetJob& job, long first_line, long last_line) {
+  const LabelLine* first = nullptr;
+  const LabelLine* last = nullptr;
+  for (const LabelLine& source : job.map.labels) {
+    if (source.document_line < first_line || source.document_line > last_line) continue;
+    if (first == nullptr) first = &source;
+    last = &source;
+  }
+  if (first == nullptr) {
+    return job.tex_name + ":" + std::to_string(first_line) + "-" + std::to_string(last_line);
+  }
+  return job.data_name + ":" + std::to_string(first->data_line) + "-" +
+         std::to_string(last->data_line);
+}
+
+[[noreturn]] void over_time(const TypesetJob& job, long seconds, long first_line, long last_line) {
+  fatal("time limit of " + std::to_string(seconds) + " CPU seconds reached ",
+        piece_lines(job, first_line, last_line));
+}
+
+Spawn piece_step(const Run& run, const Piece& piece, const std::string& name) {
+  std::vector<std::string> argv = {run.tools.engine, "-interaction=nonstopmode", "-halt-on-error",
+                                   "-no-shell-escape"};
+  argv.insert(argv.end(), run.engine.options.begin(), run.engine.options.end());
+  argv.push_back("-jobname=" + name);
+  // Every character the fonts lack is an error with its line.
+  argv.push_back("\\tracinglostchars=3 \\input " + name + ".tex");
+  return step(run, std::move(argv), name + ".out", cpu_limit(run.job, piece.sheets));
+}
+
+void show_progress(Run& run, const std::vector<Piece>& pieces, const std::vector<Exit*>& done,
+                   std::vector<PageCounter>& counters, size_t running) {
+  long shipped = 0, sheets = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    shipped += done[i] ? pieces[i].sheets : counters[i].pages();
+    sheets += pieces[i].sheets;
+  }
+  run.progress.show("typesetting: " + std::to_string(std::min(shipped, sheets)) + " of " +
+                    std::to_string(sheets) + " sheets, " + std::to_string(running) + " of " +
+                    std::to_string(pieces.size()) + " pieces running");
+}
+
+// Typesets every piece at once; their exits in piece order. A piece over its time limit stops
+// them all and ends the run.
+std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces) {
+  Children children(run.signals);
+  std::vector<PageCounter> counters;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const std::string name = "piece" + std::to_string(i + 1);
+    write_whole_file(run.scratch.file(name + ".tex"), pieces[i].text);
+    Spawn spawn = piece_step(run, pieces[i], name);
+    if (!children.start(spawn)) start_failed(spawn.argv[0], errno);
+    counters.emplace_back(spawn.log_path);
+  }
+  std::vector<Exit> exits(pieces.size());
+  std::vector<Exit*> done(pieces.size(), nullptr);
+  const auto tick = std::chrono::milliseconds(run.progress.on() ? 100 : -1);
+  while (children.running() > 0) {
+    if (std::optional<Children::Ended> ended = children.wait_any(tick)) {
+      exits[ended->child] = ended->exit;
+      done[ended->child] = &exits[ended->child];
+      const Piece& piece = pieces[ended->child];
+      if (ended->exit.over_time) {
+        children.stop_all();
+        over_time(run.job, cpu_limit(run.job, piece.sheets), piece.body_start,
+                  piece.body_start + piece.body_lines - 1);
+      }
+    }
+    if (run.signals.caught()) stopped_by_signal();
+    show_progress(run, pieces, done, counters, children.running());
+  }
+  return exits;
+}
+
+// Where the log of a failed run is kept for the user: where the job says, else in the (then
+// kept) scratch folder.
 std::string keep_log(const fs::path& log, const TypesetJob& job, Scratch& scratch) {
   if (!job.log_path.empty()) {
-    fs::path kept = job.log_path;
     std::error_code failed;
-    fs::copy_file(log, kept, fs::copy_options::overwrite_existing, failed);
-    if (!failed) return kept.string();
+    fs::copy_file(log, job.log_path, fs::copy_options::overwrite_existing, failed);
+    if (!failed) return job.log_path;
   }
   scratch.keep();
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(scratch.path(), ignored)) {
-    if (entry.path() != log) fs::remove(entry.path(), ignored);
+    if (entry.path() != log) fs::remove_all(entry.path(), ignored);
   }
   return log.string();
-}
-
-[[noreturn]] void fail(const std::string& diagnostics, std::string_view message,
-                       const std::string& arg) {
-  try {
-    fatal(message, arg);
-  } catch (const FatalError& error) {
-    throw FatalError(diagnostics + error.what());
-  }
-}
-
-// Puts the finished PDF at `target` through a temporary file of the target's folder, so that an
-// older file stays whole until the new one is complete.
-void move_into_place(const fs::path& pdf, const std::string& target) {
-  fs::path folder = fs::path(target).parent_path();
-  std::string pattern = ((folder.empty() ? fs::path(".") : folder) /
-                         ("." + fs::path(target).filename().string() + ".XXXXXX"))
-                            .string();
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) fatal(msg::cant_write, target);
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  std::string bytes = slurp(pdf);
-  bool written = true;
-  for (std::string_view rest = bytes; !rest.empty();) {
-    ssize_t done = ::write(fd, rest.data(), rest.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) {
-      written = false;
-      break;
-    }
-    rest.remove_prefix(static_cast<size_t>(done));
-  }
-  if (::close(fd) != 0) written = false;
-  if (!written || ::rename(pattern.c_str(), target.c_str()) != 0) {
-    ::unlink(pattern.c_str());
-    fatal(msg::cant_write, target);
-  }
 }
 
 // The errors of a failed piece's log, each told where it comes from: the data file's line or the
@@ -227,24 +345,125 @@ std::vector<std::string> report_errors(const std::string& log, int status, const
   return reports;
 }
 
+// The diagnostics of every failed piece, each once (the preamble's errors come from every
+// piece), and the run ended with them; nothing when every piece succeeded.
+void report_failed_pieces(Run& run, const std::vector<Piece>& pieces,
+                          const std::vector<Exit>& exits, long preamble_lines) {
+  std::string diagnostics;
+  std::set<std::string> seen;
+  fs::path failed_log;
+  const std::string engine = run.engine.program;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (exits[i].status == 0) continue;
+    fs::path log = run.scratch.path() / ("piece" + std::to_string(i + 1) + ".log");
+    if (!fs::exists(log)) log = run.scratch.path() / ("piece" + std::to_string(i + 1) + ".out");
+    if (failed_log.empty()) failed_log = log;
+    for (const std::string& report : report_errors(read_whole_file(log.string()), exits[i].status,
+                                                   pieces[i], run.job, engine, preamble_lines)) {
+      if (seen.insert(report).second) diagnostics += report;
+    }
+  }
+  if (failed_log.empty()) return;
+  fatal_after(diagnostics, msg::typeset_failed, keep_log(failed_log, run.job, run.scratch));
+}
+
+// The warnings about label lines that the pieces' logs hold, in piece order.
+std::vector<std::string> collect_warnings(const Run& run, const std::vector<Piece>& pieces) {
+  std::vector<std::string> warnings;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const std::string log =
+        read_whole_file(run.scratch.file("piece" + std::to_string(i + 1) + ".log"));
+    for (std::string& warning : line_warnings(log, pieces[i], run.job)) {
+      warnings.push_back(std::move(warning));
+    }
+  }
+  return warnings;
+}
+
+// Runs a step over the whole document (joining, making the PDF): a failure ends the run with the
+// step's log kept.
+void run_whole_step(Run& run, const Spawn& spawn) {
+  Exit exit = run_step(run, spawn);
+  if (exit.over_time) {
+    over_time(run.job, spawn.cpu_seconds, 1, count_lines(run.job.document));
+  }
+  if (exit.status != 0) {
+    fatal(msg::typeset_failed, keep_log(spawn.log_path, run.job, run.scratch));
+  }
+}
+
+// The PDF of the typeset pieces, checked complete: every page there, its end whole.
+std::string make_pdf(Run& run, size_t pieces, long sheets) {
+  std::string dvi = "piece1.dvi";
+  if (pieces > 1) {
+    run.progress.show("joining the " + std::to_string(pieces) + " pieces of " +
+                      std::to_string(sheets) + " sheets");
+    std::vector<std::string> argv = {run.tools.dviconcat, "-o", "all.dvi"};
+    for (size_t i = 0; i < pieces; ++i) argv.push_back("piece" + std::to_string(i + 1) + ".dvi");
+    run_whole_step(run, step(run, std::move(argv), "dviconcat.log", cpu_limit(run.job, sheets)));
+    dvi = "all.dvi";
+  }
+  run.progress.show("making the PDF of " + std::to_string(sheets) + " sheets");
+  std::vector<std::string> argv = {run.tools.dvipdfmx};
+  for (const std::string& map : run.engine.font_maps) argv.insert(argv.end(), {"-f", map});
+  argv.insert(argv.end(), {"-o", "out.pdf", dvi});
+  run_whole_step(run, step(run, std::move(argv), "dvipdfmx.log", cpu_limit(run.job, sheets)));
+  std::string pdf = read_whole_file(run.scratch.file("out.pdf"));
+  // dvipdfmx reports success even when the disk was full.
+  if (std::string fault = pdf_fault(pdf, sheets); !fault.empty()) {
+    fatal(msg::pdf_incomplete, fault);
+  }
+  return pdf;
+}
+
+// Puts the PDF at `target` through a temporary file of the target's folder, so that an older
+// file stays whole until the new one is complete.
+void move_into_place(std::string_view pdf, const std::string& target) {
+  fs::path folder = fs::path(target).parent_path();
+  std::string pattern = ((folder.empty() ? fs::path(".") : folder) /
+                         ("." + fs::path(target).filename().string() + ".XXXXXX"))
+                            .string();
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) fatal(msg::cant_write, target);
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  bool written = write_all(fd, pdf);
+  written = ::close(fd) == 0 && written;
+  if (written && ::rename(pattern.c_str(), target.c_str()) == 0) return;
+  ::unlink(pattern.c_str());
+  fatal(msg::cant_write, target);
+}
+
+std::vector<std::string_view> current_environment() {
+  std::vector<std::string_view> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
+// Makes what the tools see and may reach: the environment, then the sandbox.
+void confine(Run& run) {
+  const std::string folder = run.job.pdf_path.empty()
+                                 ? fs::current_path().string()
+                                 : fs::absolute(run.job.pdf_path).parent_path().string();
+  const std::string scratch = run.scratch.path().string();
+  run.environment = tool_environment(current_environment(), scratch, folder);
+  run.sandbox =
+      std::make_unique<Sandbox>(sandbox_paths(tex_trees(run), folder, scratch, run.tools.all()));
+}
+
 }  // namespace
 }  // namespace pdf
 
 std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   using namespace pdf;
   const std::string_view document = job.document;
-  const Engine chosen = choose_engine(document);
-  const std::string& engine = chosen.program;
-
+  const Engine engine = choose_engine(document);
   const DocumentMap& shape = job.map;
   const int jobs = job.jobs > 0 ? job.jobs : usable_cores();
   const int count =
       shape.cuttable() ? piece_count(static_cast<long>(shape.sheets.size()), jobs) : 1;
-  std::vector<std::string> programs = {engine, "dvipdfmx"};
-  if (count > 1) programs.push_back("dviconcat");
-  for (const std::string& program : programs) {
-    if (find_program(program).empty()) fatal(msg::program_missing, with_package(program));
-  }
+  const Tools tools = find_tools(engine.program, count > 1);
 
   std::vector<Piece> pieces =
       count > 1 ? cut_pieces(document, shape, count) : std::vector{whole_document(document, shape)};
@@ -254,138 +473,25 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   // Errors up to the unit length's line (hooks run by \begin{document}) are the preamble's.
   const long preamble_lines =
       shape.cuttable() ? shape.preamble_lines : count_lines(preamble_of(document)) + 1;
-  long total_sheets = 0;
-  for (const Piece& piece : pieces) total_sheets += piece.sheets;
+  long sheets = 0;
+  for (const Piece& piece : pieces) sheets += piece.sheets;
 
   // Declared before the scratch folder: a signal ends the process after the folder is removed.
-  Interruption interruption;
+  SignalWatch signals;
   Scratch scratch;
-  const std::string folder = scratch.path().string();
-  std::vector<std::string> environment = {
-      "openout_any=p", "openin_any=p", "shell_escape=f", "TEXMFOUTPUT=",
-      // One message a line, whatever its length, and the context of an error in full.
-      "max_print_line=100000", "error_line=254", "half_error_line=238"};
-  std::string texinputs = job.pdf_path.empty() ? fs::current_path().string()
-                                               : fs::absolute(job.pdf_path).parent_path().string();
-  const char* user_inputs = std::getenv("TEXINPUTS");
-  environment.push_back("TEXINPUTS=.:" + texinputs + ":" + (user_inputs ? user_inputs : ""));
-
-  std::vector<pid_t> running;
-  std::vector<PageCounter> counters;
-  int start_failure = 0;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const std::string name = "piece" + std::to_string(i + 1);
-    try {
-      write_whole_file((scratch.path() / (name + ".tex")).string(), pieces[i].text);
-    } catch (const FatalError&) {
-      for (pid_t pid : running) stop(pid);
-      throw;
-    }
-    Spawn spawn;
-    spawn.argv = {engine, "-interaction=nonstopmode", "-halt-on-error", "-no-shell-escape"};
-    spawn.argv.insert(spawn.argv.end(), chosen.options.begin(), chosen.options.end());
-    spawn.argv.push_back("-jobname=" + name);
-    // Every character the fonts lack is an error with its line.
-    spawn.argv.push_back("\\tracinglostchars=3 \\input " + name + ".tex");
-    spawn.directory = folder;
-    spawn.log_path = folder + "/" + name + ".out";
-    spawn.environment = environment;
-    pid_t pid = start(spawn);
-    if (pid < 0) {
-      start_failure = errno;
-      break;
-    }
-    running.push_back(pid);
-    counters.emplace_back(spawn.log_path);
-  }
-
-  std::vector<int> status(running.size(), -1);
-  ProgressLine progress(job.progress && !start_failure);
-  for (size_t left = running.size(); left > 0;) {
-    for (size_t i = 0; i < running.size(); ++i) {
-      if (status[i] == -1) {
-        status[i] = finish(running[i], !job.progress || start_failure);
-        if (status[i] != -1) --left;
-      }
-    }
-    if (Interruption::signal()) {
-      for (size_t i = 0; i < running.size(); ++i) {
-        if (status[i] == -1) stop(running[i]);
-      }
-      throw FatalError("");
-    }
-    if (left == 0 || !job.progress) continue;
-    long done = 0;
-    for (size_t i = 0; i < running.size(); ++i) {
-      done += status[i] == -1 ? counters[i].pages() : pieces[i].sheets;
-    }
-    progress.show("typesetting: " + std::to_string(std::min(done, total_sheets)) + " of " +
-                  std::to_string(total_sheets) + " sheets, " + std::to_string(left) + " of " +
-                  std::to_string(pieces.size()) + " pieces running");
-    sleep_briefly();
-  }
-  if (start_failure == ENOENT) fatal(msg::program_missing, with_package(engine));
-  if (start_failure) fatal(msg::cant_start, engine + ": " + std::strerror(start_failure));
-
-  std::string diagnostics;
-  std::set<std::string> seen;
-  fs::path failed_log;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    if (status[i] == 0) continue;
-    fs::path log = scratch.path() / ("piece" + std::to_string(i + 1) + ".log");
-    if (!fs::exists(log)) log = scratch.path() / ("piece" + std::to_string(i + 1) + ".out");
-    if (failed_log.empty()) failed_log = log;
-    // Each once: the preamble's errors come from every piece.
-    for (const std::string& report :
-         report_errors(slurp(log), status[i], pieces[i], job, engine, preamble_lines)) {
-      if (seen.insert(report).second) diagnostics += report;
-    }
-  }
-  if (!failed_log.empty()) {
-    fail(diagnostics, msg::typeset_failed, keep_log(failed_log, job, scratch));
-  }
-  std::vector<std::string> warnings;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const std::string log = slurp(scratch.path() / ("piece" + std::to_string(i + 1) + ".log"));
-    for (std::string& warning : line_warnings(log, pieces[i], job)) {
-      warnings.push_back(std::move(warning));
-    }
-  }
-
-  fs::path dvi = scratch.path() / "piece1.dvi";
-  if (pieces.size() > 1) {
-    progress.show("joining the " + std::to_string(pieces.size()) + " pieces of " +
-                  std::to_string(total_sheets) + " sheets");
-    Spawn concat;
-    concat.argv = {"dviconcat", "-o", "all.dvi"};
-    for (size_t i = 0; i < pieces.size(); ++i)
-      concat.argv.push_back("piece" + std::to_string(i + 1) + ".dvi");
-    concat.directory = folder;
-    concat.log_path = folder + "/dviconcat.log";
-    concat.environment = environment;
-    if (run(concat) != 0 && !Interruption::signal())
-      fail("", msg::typeset_failed, keep_log(concat.log_path, job, scratch));
-    dvi = scratch.path() / "all.dvi";
-  }
-  if (Interruption::signal()) throw FatalError("");
-  Spawn pdf;
-  pdf.argv = {"dvipdfmx"};
-  for (const std::string& map : chosen.font_maps) pdf.argv.insert(pdf.argv.end(), {"-f", map});
-  pdf.argv.insert(pdf.argv.end(), {"-o", "out.pdf", dvi.filename().string()});
-  pdf.directory = folder;
-  progress.show("making the PDF of " + std::to_string(total_sheets) + " sheets");
-  pdf.log_path = folder + "/dvipdfmx.log";
-  pdf.environment = environment;
-  if (run(pdf) != 0 && !Interruption::signal())
-    fail("", msg::typeset_failed, keep_log(pdf.log_path, job, scratch));
-
-  if (Interruption::signal()) throw FatalError("");
-  if (job.pdf_path.empty()) {
-    if (!write_all(1, slurp(scratch.path() / "out.pdf"))) {
-      fatal(msg::cant_write, standard_output_name);
-    }
-  } else {
-    move_into_place(scratch.path() / "out.pdf", job.pdf_path);
+  Run run{job, engine, tools, signals, scratch, {}, nullptr, ProgressLine(job.progress)};
+  confine(run);
+  std::vector<Exit> exits = typeset_pieces(run, pieces);
+  report_failed_pieces(run, pieces, exits, preamble_lines);
+  const std::vector<std::string> warnings = collect_warnings(run, pieces);
+  std::string pdf = make_pdf(run, pieces.size(), sheets);
+  if (signals.caught()) stopped_by_signal();
+  run.progress.clear();
+  if (!job.pdf_path.empty()) {
+    move_into_place(pdf, job.pdf_path);
+  } else if (!write_all(1, pdf)) {
+    if (signals.caught()) stopped_by_signal();
+    fatal(msg::cant_write, standard_output_name);
   }
   return warnings;
 }

@@ -6,6 +6,12 @@ void fatal(std::string_view message, std::string_view arg) {
   throw FatalError(std::move(text));
 }
 
+void fatal_after(std::string_view report, std::string_view message, std::string_view arg) {
+  std::string text(report);
+  text.append("ERROR: ").append(message).append(": ").append(arg).append("\n");
+  throw FatalError(std::move(text));
+}
+
 std::string file_line(std::string_view file, long line) {
   std::string text(file);
   if (line != 0) text.append(":").append(std::to_string(line));

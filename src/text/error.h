@@ -17,5 +17,9 @@ class FatalError : public std::runtime_error {
 // Throws "ERROR: %s: %s" with `message` and `arg`.
 [[noreturn]] void fatal(std::string_view message, std::string_view arg);
 
+// The same after `report`, lines that tell more (each ended by "\n").
+[[noreturn]] void fatal_after(std::string_view report, std::string_view message,
+                              std::string_view arg);
+
 // "FILE:LINE", where a message points; "FILE" alone when `line` is 0 (no line known).
 std::string file_line(std::string_view file, long line);

@@ -1,5 +1,6 @@
 #include "text/files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,4 +40,10 @@ std::string read_whole_stream(std::FILE* file, const std::string& name) {
   for (size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) bytes.append(block, got);
   if (std::ferror(file)) fatal(msg::cant_read, name);
   return bytes;
+}
+
+std::string read_whole_file(const std::string& name) {
+  FileHandle file(std::fopen(name.c_str(), "rb"));
+  if (!file) fatal(msg::cant_open, name);
+  return read_whole_stream(file.get(), name);
 }

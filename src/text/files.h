@@ -16,3 +16,6 @@ void write_whole_file(const std::string& name, std::string_view bytes);
 // Writes all of `bytes` to `descriptor`, going on after partial and interrupted writes. False
 // when a write fails; errno then tells why.
 bool write_all(int descriptor, std::string_view bytes);
+
+// The whole of file `name`; "can't open file " or "can't read file " when that fails.
+std::string read_whole_file(const std::string& name);

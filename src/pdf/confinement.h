@@ -1,0 +1,40 @@
+// What the TeX tools of a run see: a clean environment, and the folders the sandbox opens to
+// them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdf/sandbox.h"
+
+namespace pdf {
+
+// The whole environment of the tools, from the current one (`current`, NAME=VALUE entries; any
+// other entry is left out): PATH and the TeX installation's own variables (TEXMF..., the font
+// and input paths, SOURCE_DATE_EPOCH) kept; HOME and TMPDIR the scratch folder, so that the
+// tools' own files land there; font generation off; TeX's settings of the run; TEXINPUTS with
+// the document's folder after the working folder, before any the user set.
+std::vector<std::string> tool_environment(const std::vector<std::string_view>& current,
+                                          const std::string& scratch,
+                                          const std::string& document_folder);
+
+// The value of `name` in `environment`; "" when it is not set.
+std::string_view environment_value(const std::vector<std::string>& environment,
+                                   std::string_view name);
+
+// The sandbox of a run: read the TeX trees (`tex_trees`), the system's libraries and fonts and
+// the document's folder; read and write the scratch folder (and /dev/null); run the `programs`
+// and the ELF interpreters they name.
+SandboxPaths sandbox_paths(const std::vector<std::string>& tex_trees,
+                           const std::string& document_folder, const std::string& scratch,
+                           const std::vector<std::string>& programs);
+
+// The program that runs `program`: the ELF interpreter it names, or the one of a "#!" line; ""
+// for none.
+std::string interpreter_of(const std::string& program);
+
+// The items of a colon-separated list, the empty ones left out.
+std::vector<std::string> split_list(std::string_view list);
+
+}  // namespace pdf
