@@ -107,7 +107,7 @@ std::string pdf_fault(std::string_view pdf, long pages) {
   }
   long found = count_pages(pdf);
   if (pages > 0 && found != pages) {
-    return std::to_string(found) + " pages of " + std::to_string(pages);
+    return std::to_string(found) + " of " + std::to_string(pages) + " pages";
   }
   return "";
 }

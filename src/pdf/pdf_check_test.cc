@@ -54,7 +54,7 @@ TEST(PdfCheck, CompletePdfsOfEveryForm) {
       EXPECT_EQ(count_pages(pdf), 3);
       EXPECT_EQ(pdf_fault(pdf, 3), "");
       EXPECT_EQ(pdf_fault(pdf, 0), "");
-      EXPECT_EQ(pdf_fault(pdf, 4), "3 pages of 4");
+      EXPECT_EQ(pdf_fault(pdf, 4), "3 of 4 pages");
     }
   }
 }

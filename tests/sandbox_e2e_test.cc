@@ -1,0 +1,371 @@
+// --pdf against a hostile data file and a machine that misbehaves, end to end with the real
+// engine: nothing outside the job read or written, the terminal never read, a runaway document
+// stopped, every signal and failure leaving no scratch folder and the older PDF in place.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "pdf_checks.h"
+#include "tex_tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using harness::TempDir;
+using pdf_checks::data_line;
+using pdf_checks::entries;
+using pdf_checks::label_data;
+
+const std::string secret_word = "S3CRETW0RD";
+
+// The bytes of `pdf` with every Flate stream inflated after it: what a reader of the file sees.
+std::string readable_text(const std::string& pdf) {
+  std::string text = pdf;
+  for (size_t at = pdf.find("stream"); at != std::string::npos; at = pdf.find("stream", at + 6)) {
+    size_t data = pdf.find('\n', at) + 1;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) continue;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pdf.data() + data));
+    stream.avail_in = static_cast<uInt>(pdf.size() - data);
+    char buffer[65536];
+    int status = Z_OK;
+    while (status == Z_OK) {
+      stream.next_out = reinterpret_cast<Bytef*>(buffer);
+      stream.avail_out = sizeof buffer;
+      status = inflate(&stream, Z_NO_FLUSH);
+      text.append(buffer, sizeof buffer - stream.avail_out);
+    }
+    inflateEnd(&stream);
+  }
+  return text;
+}
+
+// Processes whose working folder lies under `folder` (a child left running).
+std::vector<std::string> processes_in(const fs::path& folder) {
+  std::vector<std::string> found;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+    std::error_code failed;
+    fs::path cwd = fs::read_symlink(entry.path() / "cwd", failed);
+    if (!failed && cwd.string().starts_with(folder.string())) found.push_back(entry.path());
+  }
+  return found;
+}
+
+class SandboxE2e : public ::testing::Test {
+ protected:
+  void SetUp() override { PDF_CHECKS_REQUIRE_TOOLS(); }
+
+  // The command that runs gumsheet --pdf in dir_ on labels.dat with the bundled form file,
+  // TMPDIR tmp_ and HOME home_.
+  harness::Command command(std::vector<std::string> options) {
+    harness::Command command;
+    command.args = {"-f", harness::source_file_path("gumsheet.cfg"), "--pdf"};
+    command.args.insert(command.args.end(), options.begin(), options.end());
+    command.args.insert(command.args.end(), {"A4-3x8", "labels.dat"});
+    command.directory = dir_.path();
+    command.env.push_back({"TMPDIR", tmp_.path().string()});
+    command.env.push_back({"HOME", home_.path().string()});
+    return command;
+  }
+
+  // Starts `command` as a child of its own: stdout to `out` (-1: /dev/null), the ending signals
+  // at their defaults, no core file.
+  pid_t launch(const harness::Command& command, int out = -1) {
+    std::vector<std::string> strings = {command.binary};
+    strings.insert(strings.end(), command.args.begin(), command.args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    for (const auto& [name, value] : command.env) ::setenv(name.c_str(), value.c_str(), 1);
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) ::signal(number, SIG_DFL);
+    rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    int null = ::open("/dev/null", O_RDWR);
+    if (::chdir(command.directory.c_str()) != 0 || ::dup2(null, 0) < 0 ||
+        ::dup2(out >= 0 ? out : null, 1) < 0 || ::dup2(null, 2) < 0) {
+      ::_exit(126);
+    }
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+
+  // Waits until the pieces run: their output files stand in the scratch folder.
+  bool pieces_running() {
+    for (int i = 0; i < 3000; ++i) {
+      for (const auto& scratch : fs::directory_iterator(tmp_.path())) {
+        if (fs::exists(scratch.path() / "piece2.out")) return true;
+      }
+      ::usleep(10'000);
+    }
+    return false;
+  }
+
+  TempDir dir_;
+  TempDir tmp_;   // TMPDIR of the program: must be empty after every run
+  TempDir home_;  // HOME of the program: must stay empty
+  TempDir outside_;
+};
+
+TEST_F(SandboxE2e, NoFileOutsideTheJobReachesThePdf) {
+  outside_.write("secret.tex", secret_word + "\n");
+  const std::string secret = (outside_.path() / "secret.tex").string();
+  // A secret in the user's own home, named through ~user.
+  const passwd* user = ::getpwuid(::getuid());
+  const fs::path own =
+      user ? fs::path(user->pw_dir) / ("gumsheet-secret-" + std::to_string(::getpid()) + ".tex")
+           : "";
+  bool own_secret = user && std::ofstream(own) << secret_word << "\n";
+  std::vector<std::string> attacks = {
+      "\\input{" + secret + "}",
+      "\\input{$GUMSHEET_SECRET/secret.tex}",
+      "\\input{\\string~/secret.tex}",
+      "\\newread\\r \\openin\\r=$GUMSHEET_SECRET/secret.tex \\read\\r to\\x \\x",
+      "\\special{pdf:fstream @l (" + secret + ")}\\special{pdf:put @catalog <</Leak @l>>}",
+      "\\special{pdf:fstream @l (" + secret +
+          ") <</Filter/FlateDecode>>}"
+          "\\special{pdf:ann width 1pt height 1pt <</Subtype/FileAttachment/FS <</F(s)/EF <</F "
+          "@l>>>>>>}",
+  };
+  if (own_secret)
+    attacks.push_back("\\input{\\string~" + std::string(user->pw_name) + "/" +
+                      own.filename().string() + "}");
+  for (const std::string& attack : attacks) {
+    SCOPED_TRACE(attack);
+    fs::remove(dir_.path() / "labels.pdf");
+    dir_.write("labels.dat", label_data(2, {{{2, 1}, attack}}));
+    harness::Command run = command({});
+    run.env.push_back({"GUMSHEET_SECRET", outside_.path().string()});
+    for (auto& [name, value] : run.env) {
+      if (name == "HOME") value = outside_.path().string();  // ~/ is the secret's folder
+    }
+    harness::Result result = harness::run(run);
+    EXPECT_TRUE(result.status == 0 || result.status == 1) << result.status;
+    EXPECT_EQ(result.err.find(secret_word), std::string::npos) << result.err;
+    if (result.status == 0) {
+      std::string pdf = dir_.read("labels.pdf").value_or("");
+      ASSERT_TRUE(pdf.starts_with("%PDF-"));
+      EXPECT_EQ(readable_text(pdf).find(secret_word), std::string::npos);
+    } else {
+      EXPECT_TRUE(result.err.starts_with("labels.dat:" + std::to_string(data_line(2, 1)) + ": "))
+          << result.err;
+      EXPECT_EQ(dir_.read("labels.log").value_or("").find(secret_word), std::string::npos);
+    }
+    EXPECT_TRUE(entries(tmp_.path()).empty());
+  }
+  if (own_secret) fs::remove(own);
+}
+
+TEST_F(SandboxE2e, FontGenerationWritesNothingInHome) {
+  dir_.write("labels.dat", label_data(2, {{{1, 1}, "{\\font\\x=logo10 \\x A}"},
+                                          {{2, 1}, "{\\font\\y=cmr17 at 33.3pt \\y B}"}}));
+  harness::Result result = harness::run(command({}));
+  EXPECT_TRUE(result.status == 0 || result.status == 1) << result.err;
+  EXPECT_TRUE(entries(home_.path()).empty());
+  EXPECT_TRUE(entries(tmp_.path()).empty());
+}
+
+TEST_F(SandboxE2e, TheTerminalIsNeverRead) {
+  // Under a pseudo-terminal of its own, as from an interactive shell: user sys has the home
+  // /dev, so ~sys/tty is the terminal; \read16 reads the terminal itself.
+  for (const std::string& attack : {std::string("\\newread\\r \\openin\\r=\\string~sys/tty "
+                                                "\\read\\r to\\x \\x"),
+                                    std::string("\\read16 to\\x \\x")}) {
+    SCOPED_TRACE(attack);
+    dir_.write("labels.dat", label_data(2, {{{2, 1}, attack}}));
+    harness::Command run = command({});
+    std::vector<std::string> strings = {run.binary};
+    strings.insert(strings.end(), run.args.begin(), run.args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    pid_t pid = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (const auto& [name, value] : run.env) ::setenv(name.c_str(), value.c_str(), 1);
+      if (::chdir(run.directory.c_str()) != 0) ::_exit(126);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    // A program that waits for typed text never ends: it is given a minute.
+    int status = 0;
+    pid_t done = 0;
+    char buffer[4096];
+    for (int i = 0; i < 6000 && done == 0; ++i) {
+      while (::read(terminal, buffer, sizeof buffer) > 0) {
+      }
+      done = ::waitpid(pid, &status, WNOHANG);
+      if (done == 0) ::usleep(10'000);
+    }
+    if (done == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ADD_FAILURE() << "gumsheet waited for the terminal";
+    }
+    ::close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_TRUE(entries(tmp_.path()).empty());
+  }
+}
+
+TEST_F(SandboxE2e, ARunawayDocumentIsStoppedByTheTimeLimit) {
+  dir_.write("labels.pdf", "an older PDF");
+  // In the one piece of a small job, and in the second of two pieces of a large one.
+  struct Case {
+    int records, record;
+    std::vector<std::string> options;
+  };
+  for (const Case& c :
+       {Case{30, 2, {"--time-limit=2"}}, Case{3000, 2900, {"--time-limit=2", "--jobs=2"}}}) {
+    SCOPED_TRACE(c.records);
+    dir_.write("labels.dat", label_data(c.records, {{{c.record, 1}, "\\def\\x{\\x}\\x"}}));
+    harness::Result result = harness::run(command(c.options));
+    EXPECT_EQ(result.status, 1);
+    const std::string head = "ERROR: time limit of 2 CPU seconds reached : labels.dat:";
+    ASSERT_TRUE(result.err.starts_with(head)) << result.err;
+    long first = std::atol(result.err.c_str() + head.size());
+    long last = std::atol(result.err.c_str() + result.err.find('-', head.size()) + 1);
+    EXPECT_LE(first, data_line(c.record, 1));
+    EXPECT_GE(last, data_line(c.record, 1));
+    EXPECT_EQ(last, data_line(c.records, 2));
+    if (c.records > 30) {
+      EXPECT_GT(first, data_line(c.records / 3, 0));  // the second piece alone
+    }
+    EXPECT_EQ(dir_.read("labels.pdf"), "an older PDF");
+    EXPECT_TRUE(entries(tmp_.path()).empty());
+  }
+}
+
+TEST_F(SandboxE2e, EverySignalStopsThePiecesAndRemovesTheScratchFolder) {
+  dir_.write("labels.dat", label_data(10000));
+  dir_.write("labels.pdf", "an older PDF");
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    SCOPED_TRACE(number);
+    pid_t pid = launch(command({"--jobs=2"}));
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(pieces_running());
+    ::kill(pid, number);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
+    EXPECT_TRUE(entries(tmp_.path()).empty());
+    EXPECT_EQ(processes_in(tmp_.path()), std::vector<std::string>{});
+    EXPECT_EQ(dir_.read("labels.pdf"), "an older PDF");
+  }
+}
+
+TEST_F(SandboxE2e, AClosedStandardOutputEndsTheRunAsSigpipe) {
+  // gumsheet --pdf T < labels.dat | head -c 0: the reader is gone when the PDF comes.
+  dir_.write("labels.dat", label_data(300));
+  harness::Command run = command({});
+  run.args.pop_back();  // standard input and output
+  int pipe_ends[2];
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ::close(pipe_ends[0]);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int data = ::open((dir_.path() / "labels.dat").c_str(), O_RDONLY);
+    if (data < 0 || ::dup2(data, 0) < 0 || ::dup2(pipe_ends[1], 1) < 0) ::_exit(126);
+    for (const auto& [name, value] : run.env) ::setenv(name.c_str(), value.c_str(), 1);
+    ::signal(SIGPIPE, SIG_DFL);
+    if (::chdir(run.directory.c_str()) != 0) ::_exit(126);
+    std::vector<std::string> strings = {run.binary};
+    strings.insert(strings.end(), run.args.begin(), run.args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(pipe_ends[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+  EXPECT_TRUE(entries(tmp_.path()).empty());
+}
+
+TEST_F(SandboxE2e, AnIncompletePdfReplacesNothing) {
+  // A dvipdfmx that ends well but leaves its PDF short: cut, or whole with a page missing.
+  const std::string one_page =
+      "%PDF-1.4\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n"
+      "2 0 obj <</Type/Pages/Kids[3 0 R]/Count 1>> endobj\n"
+      "3 0 obj <</Type/Page/Parent 2 0 R>> endobj\n";
+  const std::string whole =
+      one_page + "xref\n0 1\n0000000000 65535 f \ntrailer <</Size 4/Root 1 0 R>>\nstartxref\n" +
+      std::to_string(one_page.size()) + "\n%%EOF\n";
+  struct Case {
+    std::string pdf, err;
+  };
+  dir_.write("labels.dat", label_data(30));  // two sheets
+  for (const Case& c : {Case{whole.substr(0, whole.size() / 2), "no end-of-file mark"},
+                        Case{whole, "1 of 2 pages"}}) {
+    SCOPED_TRACE(c.err);
+    TempDir bin;
+    bin.write("dvipdfmx", "#!/bin/sh\nprintf '%s' '" + c.pdf + "' > out.pdf\n");
+    fs::permissions(bin.path() / "dvipdfmx", fs::perms::owner_all);
+    dir_.write("labels.pdf", "an older PDF");
+    harness::Command run = command({});
+    run.env.push_back({"PATH", bin.path().string() + ":" + std::getenv("PATH")});
+    harness::Result result = harness::run(run);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "ERROR: the PDF is incomplete, nothing replaced : " + c.err + "\n");
+    EXPECT_EQ(dir_.read("labels.pdf"), "an older PDF");
+    EXPECT_TRUE(entries(tmp_.path()).empty());
+  }
+}
+
+TEST_F(SandboxE2e, AFullDiskKeepsTheOlderPdf) {
+  if (::mount("tmpfs", tmp_.path().c_str(), "tmpfs", 0, "size=16k") != 0) {
+    if (std::getenv("GUMSHEET_REQUIRE_MOUNT"))
+      FAIL() << "cannot mount a tmpfs: " << std::strerror(errno);
+    GTEST_SKIP() << "cannot mount a small tmpfs as TMPDIR (needs root): " << std::strerror(errno);
+  }
+  ::umount(tmp_.path().c_str());
+  // Disks from too small for the pieces to just large enough: every run either makes the whole
+  // PDF or fails and keeps the older one; some fail only as dvipdfmx writes.
+  dir_.write("labels.dat", label_data(48));
+  bool pdf_cut = false, made = false;
+  for (int kib = 16; kib <= 96 && !made; kib += 4) {
+    SCOPED_TRACE(kib);
+    ASSERT_EQ(::mount("tmpfs", tmp_.path().c_str(), "tmpfs", 0,
+                      ("size=" + std::to_string(kib) + "k").c_str()),
+              0);
+    dir_.write("labels.pdf", "an older PDF");
+    harness::Result result = harness::run(command({}));
+    std::string pdf = dir_.read("labels.pdf").value_or("");
+    if (result.status == 0) {
+      made = true;
+      EXPECT_TRUE(pdf.starts_with("%PDF-"));
+    } else {
+      EXPECT_EQ(result.status, 1);
+      EXPECT_TRUE(result.err.find("ERROR: ") != std::string::npos) << result.err;
+      pdf_cut = pdf_cut || result.err.find("the PDF is incomplete") != std::string::npos;
+      EXPECT_EQ(pdf, "an older PDF");
+    }
+    EXPECT_TRUE(entries(tmp_.path()).empty());
+    ::umount(tmp_.path().c_str());
+  }
+  EXPECT_TRUE(made);
+  EXPECT_TRUE(pdf_cut);
+}
+
+}  // namespace
