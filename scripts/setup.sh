@@ -13,7 +13,7 @@ set -euo pipefail
 # streams of the PDF it checks).
 build=(cmake g++ make libkainjow-mustache-dev zlib1g-dev)
 # Typesetting (platex, latex, dvipdfmx, dviconcat) and the PDF tools (pdftoppm, pdftotext, pdffonts).
-tex=(texlive-lang-japanese texlive-latex-base texlive-binaries poppler-utils poppler-data)
+tex=(texlive-lang-japanese texlive-lang-other texlive-latex-base texlive-binaries poppler-utils poppler-data)
 # The tests, the benchmarks, the fuzz targets and the Debian package.
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev dpkg-dev lintian

@@ -14,7 +14,7 @@ namespace tex_tools {
 
 // The Debian packages that hold the tools.
 inline constexpr const char* packages =
-    "texlive-lang-japanese texlive-latex-base poppler-utils icu-devtools";
+    "texlive-lang-japanese texlive-lang-other texlive-latex-base poppler-utils icu-devtools";
 
 // The path of the program `name` on PATH, or "" when there is none.
 std::string find_program(const std::string& name);

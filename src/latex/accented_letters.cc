@@ -88,6 +88,7 @@ bool is_latin1_letter(char32_t code) {
 }
 
 const T5Letter* find_t5(char32_t code) {
+  if (code < std::begin(t5_table)->code || code > (std::end(t5_table) - 1)->code) return nullptr;
   const T5Letter* found =
       std::lower_bound(std::begin(t5_table), std::end(t5_table), code,
                        [](const T5Letter& entry, char32_t wanted) { return entry.code < wanted; });
@@ -126,6 +127,10 @@ bool needs_t5(char32_t code) {
 }
 
 void append_t5_letter(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+    return;
+  }
   if (code == 0x110 || code == 0x111) {
     out.append(code == 0x110 ? "\\DJ{}" : "\\dj{}");
     return;

@@ -1,5 +1,6 @@
 #include "latex/plain_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -223,13 +224,17 @@ size_t append_plain_latex(std::string& out, std::u32string_view text, bool plate
   size_t end = text.size();
   while (begin < end && is_space(text[begin])) ++begin;
   while (end > begin && is_space(text[end - 1])) --end;
-  size_t plain_end = begin;  // no Vietnamese text begins before it
+  // No Vietnamese text begins before `plain_end`: nowhere, in a line without a letter that
+  // only T5 holds.
+  bool has_vietnamese = std::any_of(text.begin() + begin, text.begin() + end,
+                                    [](char32_t code) { return code > 0x17F && needs_t5(code); });
+  size_t plain_end = has_vietnamese ? begin : end;
   for (size_t i = begin; i < end;) {
     if (i >= plain_end && is_t5_letter(text[i])) {
-      size_t vietnamese = vietnamese_end(text, i, end, plain_end);
-      if (vietnamese > i) {
-        append_vietnamese(out, text.substr(i, vietnamese - i));
-        i = vietnamese;
+      size_t run_end = vietnamese_end(text, i, end, plain_end);
+      if (run_end > i) {
+        append_vietnamese(out, text.substr(i, run_end - i));
+        i = run_end;
         continue;
       }
     }

@@ -13,6 +13,7 @@ constexpr Decomposition table[] = {
 }  // namespace
 
 const Decomposition* find_decomposition(char32_t code) {
+  if (code < std::begin(table)->code || code > (std::end(table) - 1)->code) return nullptr;
   const Decomposition* found = std::lower_bound(
       std::begin(table), std::end(table), code,
       [](const Decomposition& entry, char32_t wanted) { return entry.code < wanted; });
