@@ -28,7 +28,7 @@ int16_t most_lines_placed(std::string_view raw, const std::string& name, const S
   std::string discarded;
   TextOutput output(discarded);
   const PageSize page = page_size_of(sheet);
-  RecordLoop records(output, sheet, page, options, is_platex_class(settings.documentstyle));
+  RecordSequencer records(output, sheet, page, options, is_platex_class(settings.documentstyle));
   try {
     while (records.process_record(reader)) {
     }
@@ -38,7 +38,7 @@ int16_t most_lines_placed(std::string_view raw, const std::string& name, const S
 }
 
 // Writes the preamble (with the line plain text needs), has `body` place the records through the
-// record loop, and ends the document.
+// record sequencer, and ends the document.
 template <typename Body>
 void write_document(TextOutput& output, const SheetType& sheet, const FormSettings& settings,
                     const RunOptions& options, DocumentMap* map, TextOutput* typeset_copy,
@@ -46,7 +46,7 @@ void write_document(TextOutput& output, const SheetType& sheet, const FormSettin
   const PageSize page = page_size_of(sheet, options.calibration);
   const bool platex = is_platex_class(settings.documentstyle);
   if (map != nullptr) output.count_lines();
-  RecordLoop records(output, sheet, page, options, platex, map, typeset_copy);
+  RecordSequencer records(output, sheet, page, options, platex, map, typeset_copy);
   const std::string extra_pre = extra_preamble(options, platex);
   write_preamble(output, sheet, page, settings, extra_pre, map);
   if (typeset_copy != nullptr) write_preamble(*typeset_copy, sheet, page, settings, extra_pre);
@@ -61,10 +61,11 @@ void convert_document(TextInput& input, TextOutput& output, const SheetType& she
                       const FormSettings& settings, const RunOptions& options, DocumentMap* map,
                       TextOutput* typeset_copy) {
   DataReader reader(input, options.plain);
-  write_document(output, sheet, settings, options, map, typeset_copy, [&](RecordLoop& records) {
-    while (records.process_record(reader)) {
-    }
-  });
+  write_document(output, sheet, settings, options, map, typeset_copy,
+                 [&](RecordSequencer& records) {
+                   while (records.process_record(reader)) {
+                   }
+                 });
 }
 
 void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
@@ -81,7 +82,7 @@ void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
           static_cast<int16_t>(std::min<size_t>(row.lines.size(), LabelRecord::max_lines)));
     }
   }
-  write_document(output, sheet, settings, sized, map, nullptr, [&](RecordLoop& records) {
+  write_document(output, sheet, settings, sized, map, nullptr, [&](RecordSequencer& records) {
     LabelRecord label;
     for (size_t row = 0; row < rows.size(); ++row) {
       label.line_count = 0;

@@ -20,7 +20,7 @@
 // record in turn, the end of the document. Errors end it with a FatalError, after what was
 // written so far. With `map`, `output` counts its lines and every part of the document written is
 // noted in the map. `typeset_copy` receives the same document as TeX typesets it fastest (see
-// RecordLoop), its parts on the same lines.
+// RecordSequencer), its parts on the same lines.
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
                       const FormSettings& settings, const RunOptions& options,
                       DocumentMap* map = nullptr, TextOutput* typeset_copy = nullptr);

@@ -29,7 +29,7 @@ bool is_header(std::string_view line) {
 
 }  // namespace
 
-bool RecordLoop::process_record(DataReader& reader) {
+bool RecordSequencer::process_record(DataReader& reader) {
   if (!reader.read_data_line()) return false;
   std::string_view header = reader.data_line();
   // Every later record begins at the header its predecessor pushed back, so only the first can
@@ -66,20 +66,20 @@ bool RecordLoop::process_record(DataReader& reader) {
   return true;
 }
 
-std::string_view RecordLoop::plain_text(std::string_view line, std::string_view file,
-                                        long line_number) {
+std::string_view RecordSequencer::plain_text(std::string_view line, std::string_view file,
+                                             long line_number) {
   plain_.clear();
   append_plain_line(plain_, line, options_.encoding, platex_, file, line_number);
   return plain_;
 }
 
-void RecordLoop::check_position(std::string_view shown) const {
+void RecordSequencer::check_position(std::string_view shown) const {
   if (label_no_ <= 0) fatal(msg::label_no_too_small, shown);
   // After a fill the running position lies one past the sheet, where the next sheet begins.
   if (!sheet_full_ && label_no_ > labels_per_page(sheet_)) fatal(msg::label_no_too_large, shown);
 }
 
-void RecordLoop::new_sheet() {
+void RecordSequencer::new_sheet() {
   write_page_break(output_, page_, map_);
   font_ = {};
   if (copy_ != nullptr) {
@@ -88,7 +88,7 @@ void RecordLoop::new_sheet() {
   }
 }
 
-void RecordLoop::place_record(const LabelRecord& label, bool fill, bool record_follows) {
+void RecordSequencer::place_record(const LabelRecord& label, bool fill, bool record_follows) {
   int16_t last = labels_per_page(sheet_);
   if (sheet_full_ && (fill || options_.copies > 0)) {
     new_sheet();

@@ -14,16 +14,16 @@
 #include "latex/label.h"
 #include "latex/text_output.h"
 
-class RecordLoop {
+class RecordSequencer {
  public:
   // Places on `output`, which holds an open sheet; the first placement takes options.label_no.
   // With `map`, every part written is noted there. `platex`: the document is for a pLaTeX
   // class, whose fonts plain text may use. Plain text sets each font size where it changes on a
   // sheet; the LaTeX of a data file keeps it in every box. `typeset_copy`, for a document of the
   // second kind, receives the same document with the sizes set where they change, for TeX.
-  RecordLoop(TextOutput& output, const SheetType& sheet, const PageSize& page,
-             const RunOptions& options, bool platex, DocumentMap* map = nullptr,
-             TextOutput* typeset_copy = nullptr)
+  RecordSequencer(TextOutput& output, const SheetType& sheet, const PageSize& page,
+                  const RunOptions& options, bool platex, DocumentMap* map = nullptr,
+                  TextOutput* typeset_copy = nullptr)
       : output_(output),
         sheet_(sheet),
         page_(page),

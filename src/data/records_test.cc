@@ -50,7 +50,7 @@ RecordRun run_records(std::string_view data, const SheetType& sheet, const RunOp
   const PageSize page = page_size_of(sheet);
   {
     TextOutput output(run.tex);
-    RecordLoop records(output, sheet, page, options, true);
+    RecordSequencer records(output, sheet, page, options, true);
     while (records.process_record(reader)) ++run.records;
     EXPECT_FALSE(records.process_record(reader));
     run.label_no = records.label_no();
@@ -271,8 +271,8 @@ TEST(Records, SizesSetOncePerSheetInPlainTextAndInTheTypesetCopy) {
       TextInput input(data, "labels.dat");
       DataReader reader(input);
       TextOutput output(tex), copy_output(copy);
-      RecordLoop records(output, sheet, page, options, true, nullptr,
-                         plain ? nullptr : &copy_output);
+      RecordSequencer records(output, sheet, page, options, true, nullptr,
+                              plain ? nullptr : &copy_output);
       while (records.process_record(reader)) {
       }
     }
