@@ -2,7 +2,10 @@
 // with the bundled form file, typeset with platex and dvipdfmx and read back from the PDF; and
 // the exports that are errors, which leave no document behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using harness::run_in;
 using harness::TempDir;
 
@@ -139,6 +143,41 @@ TEST_F(CsvE2e, FaultyExportsLeaveNoDocument) {
     std::string stem = c.file.substr(0, c.file.find('.'));
     EXPECT_FALSE(dir_.exists(stem + ".tex"));
   }
+}
+
+TEST_F(CsvE2e, TheDocumentIsReplacedOnlyWhenTheWholeExportConverted) {
+  std::string rows;
+  for (int i = 1; i <= 3000; ++i) rows += "Name " + std::to_string(i) + ",City\n";
+  const std::vector<std::string> args = {"--csv", "-f", harness::source_file_path("gumsheet.cfg"),
+                                         "A4-2x6", "list.csv"};
+  dir_.write("list.tex", "the old document\n");
+  ::chmod((dir_.path() / "list.tex").c_str(), 0640);
+  // A quote left open in the last row: the old document stays, and nothing else is left.
+  dir_.write("list.csv", rows + "\"Last,City\n");
+  harness::Result r = run_in(dir_, args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: quote not closed : list.csv:3001\n");
+  EXPECT_EQ(dir_.read("list.tex"), "the old document\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
+  // The same to standard output: nothing written.
+  r = run_in(dir_, {"--csv", "-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6"},
+             rows + "\"Last,City\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+
+  // Converted whole, it takes the old one's place and permissions.
+  dir_.write("list.csv", rows);
+  r = run_in(dir_, args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string tex = dir_.read("list.tex").value_or("");
+  EXPECT_NE(tex.find("{Name 3000}"), std::string::npos);
+  EXPECT_TRUE(tex.ends_with("\\end{document}\n"));
+  struct stat status;
+  ASSERT_EQ(::stat((dir_.path() / "list.tex").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
+  r = run_in(dir_, {"--csv", "-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6"}, rows);
+  EXPECT_EQ(r.out, tex);
 }
 
 TEST_F(CsvE2e, CtrlZIsDataUnlessItEndsTheFile) {

@@ -12,17 +12,24 @@
 #include "text/file_handle.h"
 #include "text/files.h"
 #include "text/messages.h"
+#include "text/replacing_file.h"
 
 namespace {
 
-// A CSV export converted whole in memory, so that a faulty file leaves no document behind.
-std::string csv_document(TextInput& input, const SheetType& sheet, const FormSettings& settings,
-                         const CommandLine& command) {
-  std::string document;
-  TextOutput memory(document);
-  convert_csv_document(input, command.csv_options, memory, sheet, settings, command.options);
-  memory.flush();
-  return document;
+// A CSV export converted into a file that takes the place of `out_file` ("-": standard output)
+// only once the whole export converted, so that a faulty file leaves no document behind.
+void convert_csv_file(TextInput& input, const std::string& out_file, const SheetType& sheet,
+                      const FormSettings& settings, const CommandLine& command) {
+  ReplacingFile out(out_file);
+  {
+    TextOutput output(out.file());
+    convert_csv_document(input, command.csv_options, output, sheet, settings, command.options);
+    if (!output.flush()) {
+      fatal(msg::cant_write,
+            out_file == standard_stream_name ? std::string(standard_output_name) : out_file);
+    }
+  }
+  out.commit();
 }
 
 }  // namespace
@@ -31,19 +38,11 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
          const CommandLine& command) {
   DataFile data = open_data_file(files);
   TextInput input(data.stream, data.name, command.options.input_mode());
+  if (command.csv) return convert_csv_file(input, files.out_file, sheet, settings, command);
   if (data.standard_input) {
     TextOutput output(stdout);
-    if (command.csv) {
-      output.put(csv_document(input, sheet, settings, command));
-    } else {
-      convert_data_file(stdin, input.name(), output, sheet, settings, command.options);
-    }
+    convert_data_file(stdin, input.name(), output, sheet, settings, command.options);
     if (!output.flush()) fatal(msg::cant_write, standard_output_name);
-    return;
-  }
-  if (command.csv) {
-    // The whole export is read and converted before the output is opened.
-    write_whole_file(files.out_file, csv_document(input, sheet, settings, command));
     return;
   }
   FileHandle out(std::fopen(files.out_file.c_str(), "wb"));
