@@ -99,20 +99,27 @@ const T5Letter* find_t5(char32_t code) {
 
 bool append_t1_letter(std::string& out, char32_t code) {
   const Decomposition* d = find_decomposition(code);
-  if (d == nullptr) return false;
-  const Accent* first = find_accent(d->marks[0]);
+  return d != nullptr && append_t1_accented(out, d->base, d->marks);
+}
+
+bool append_t1_accented(std::string& out, char32_t base, std::array<char32_t, 2> marks) {
+  const Accent* first = find_accent(marks[0]);
   if (first == nullptr || !first->t1) return false;
-  if (d->marks[1] == 0) {
-    append_accented(out, *first, t1_base(d->base, *first));
+  if (base != 0xC6 && base != 0xE6 && base != 0xD8 && base != 0xF8 &&
+      !((base >= 'A' && base <= 'Z') || (base >= 'a' && base <= 'z'))) {
+    return false;
+  }
+  if (marks[1] == 0) {
+    append_accented(out, *first, t1_base(base, *first));
     return true;
   }
   // The second accent goes on the glyph of the letter with the first (TeX's \accent takes one
   // character), which T1 has for the Latin-1 letters only.
-  const Accent* second = find_accent(d->marks[1]);
-  char32_t inner = compose(d->base, d->marks[0]);
+  const Accent* second = find_accent(marks[1]);
+  char32_t inner = compose(base, marks[0]);
   if (second == nullptr || !second->t1 || !second->above || !is_latin1_letter(inner)) return false;
   std::string inner_latex;
-  append_accented(inner_latex, *first, std::string(1, static_cast<char>(d->base)));
+  append_accented(inner_latex, *first, std::string(1, static_cast<char>(base)));
   append_accented(out, *second, inner_latex);
   return true;
 }

@@ -3,12 +3,17 @@
 // T5 encoding (which alone has the horn, the hook above and letters with two accents).
 #pragma once
 
+#include <array>
 #include <string>
 
 // Appends the T1 LaTeX of the decomposable letter `code`: its base letter with one accent
 // (\=a, \v{\i}, \'{\ae}), or with two when the letter with the first is a glyph of the font
 // (\'{\"u} for ǘ). False, with nothing appended, when `code` cannot be built so.
 bool append_t1_letter(std::string& out, char32_t code);
+
+// The same for the letter `base` (a-z, A-Z, Æ æ Ø ø) with the combining accents `marks` (in
+// canonical order, 0 where there is none), whether or not Unicode has a letter for them.
+bool append_t1_accented(std::string& out, char32_t base, std::array<char32_t, 2> marks);
 
 // Whether the T5 fonts hold `code`: an ASCII letter, Đ đ, or one of the encoding's accented
 // letters (the Vietnamese alphabet).

@@ -205,6 +205,15 @@ size_t vietnamese_end(std::u32string_view text, size_t begin, size_t end, size_t
   return vietnamese ? last : begin;
 }
 
+// How many combining accents (one or two) follow `text[i]`; 0 when none or more.
+size_t accents_after(std::u32string_view text, size_t i, size_t end) {
+  size_t count = 0;
+  while (i + 1 + count < end && text[i + 1 + count] >= 0x0300 && text[i + 1 + count] <= 0x036F) {
+    ++count;
+  }
+  return count <= 2 ? count : 0;
+}
+
 void append_vietnamese(std::string& out, std::u32string_view text) {
   out.append("{\\fontencoding{T5}\\selectfont ");
   for (char32_t code : text) {
@@ -235,6 +244,14 @@ size_t append_plain_latex(std::string& out, std::u32string_view text, bool plate
       if (run_end > i) {
         append_vietnamese(out, text.substr(i, run_end - i));
         i = run_end;
+        continue;
+      }
+    }
+    // A letter and accents that make no letter of Unicode's (joined already where they do).
+    if (size_t accents = accents_after(text, i, end); accents > 0) {
+      std::array<char32_t, 2> marks = {text[i + 1], accents > 1 ? text[i + 2] : 0};
+      if (append_t1_accented(out, text[i], marks)) {
+        i += 1 + accents;
         continue;
       }
     }

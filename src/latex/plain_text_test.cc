@@ -172,7 +172,7 @@ TEST(PlainLine, ConvertsEitherEncoding) {
 
 TEST(PlainLine, JoinsLettersAndTheAccentsAfterThem) {
   // Text in NFD, as some systems write it: each letter and its combining accents as the one
-  // letter, in any order of the accents; what makes no letter stays as it is.
+  // letter, in any order of the accents.
   struct Case {
     std::string bytes;
     std::string expected;
@@ -183,7 +183,8 @@ TEST(PlainLine, JoinsLettersAndTheAccentsAfterThem) {
       {"a\xcc\x86\xcc\xa3 a\xcc\xa3\xcc\x86 \xc4\x83\xcc\xa3",
        "{\\fontencoding{T5}\\selectfont \\symbol{176} \\symbol{176} \\symbol{176}}"},
       {"\xc3\xbc\xcc\x84", "\\={\\\"u}"},
-      {"x\xcc\x81", "x\\UTF{0301}"},
+      // A letter and accents that Unicode has no letter for: built all the same, where T1 can.
+      {"x\xcc\x81 \xc3\xa6\xcc\x8c", "\\'x \\v{\\ae}"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -212,6 +213,9 @@ TEST(PlainLine, ReportsTheLineAndTheByteOrCharacter) {
        "ERROR: character cannot be printed : list.dat:12: U+0007\n"},
       {"\xf0\x40", Encoding::shift_jis, true,
        "ERROR: character cannot be printed : list.dat:12: U+E000\n"},
+      // Two accents that T1 cannot stack on q, and that the Japanese font does not draw alone.
+      {"q\xcc\x88\xcc\x84", Encoding::automatic, true,
+       "ERROR: character cannot be printed : list.dat:12: U+0308 (\xcc\x88)\n"},
       {"ok \xf0\x9f\x98\x80", Encoding::automatic, true,
        "ERROR: character cannot be printed : list.dat:12: U+1F600 (\xf0\x9f\x98\x80)\n"},
       {"\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1", Encoding::automatic,
