@@ -65,7 +65,11 @@ void convert_sample(const SheetType& sheet, const FormSettings& settings) {
   options.frame = true;
   options.align = Align::right;
   options.copies = 2;
-  convert_document(input, output, sheet, settings, options);
+  try {
+    convert_document(input, output, sheet, settings, options);
+  } catch (const FatalError&) {
+    // A type whose sheet holds fewer positions than the sample asks for is refused: an outcome.
+  }
   output.flush();
 }
 
