@@ -10,32 +10,13 @@
 
 #include "data/convert.h"
 #include "data/records.h"
+#include "fixtures.h"
 #include "form/form.h"
 #include "support.h"
 #include "text/error.h"
 #include "text/file_handle.h"
 
 namespace {
-
-// Two columns and two rows, so that sheets change often.
-SheetType small_sheet() {
-  SheetType sheet;
-  sheet.name = "Q4";
-  sheet.description = "2x2";
-  sheet.left_margin = 10;
-  sheet.top_margin = 12;
-  sheet.col_gap = 4;
-  sheet.col_width = 90;
-  sheet.row_pitch = 130;
-  sheet.cols = 2;
-  sheet.rows = 2;
-  sheet.box_x = 2;
-  sheet.box_top = 2;
-  sheet.box_width = 86;
-  sheet.box_height = 120;
-  sheet.box_pad = 3;
-  return sheet;
-}
 
 struct Outcome {
   std::string document;
@@ -44,7 +25,7 @@ struct Outcome {
 
 Outcome convert(TextInput& input, RunOptions options) {
   Outcome outcome;
-  const SheetType sheet = small_sheet();
+  const SheetType sheet = fixtures::small_sheet();
   const FormSettings settings;
   {
     TextOutput output(outcome.document);
@@ -106,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextInput csv(bytes, "fuzz.csv", InputMode::lossless);
     std::string document;
     TextOutput output(document);
-    convert_csv_document(csv, CsvOptions{}, output, small_sheet(), FormSettings{}, plain_text);
+    convert_csv_document(csv, CsvOptions{}, output, fixtures::small_sheet(), FormSettings{},
+                         plain_text);
   } catch (const FatalError& error) {
     if (!std::string_view(error.what()).starts_with("ERROR: "))
       fuzz::fail("a CSV error without its form");

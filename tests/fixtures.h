@@ -1,4 +1,5 @@
-// Fixtures shared by the tests: the office sheet of 3 x 8 cells and the texts that go with it.
+// Fixtures shared by the tests and the fuzzers: the office sheet of 3 x 8 cells and the texts
+// that go with it, and a small sheet of 2 x 2.
 #pragma once
 
 #include <initializer_list>
@@ -32,6 +33,26 @@ inline SheetType office_sheet() {
   sheet.box_width = 64;
   sheet.box_height = 30.9;
   sheet.box_pad = 2;
+  return sheet;
+}
+
+// Two columns and two rows, so that sheets change often.
+inline SheetType small_sheet() {
+  SheetType sheet;
+  sheet.name = "Q4";
+  sheet.description = "2x2";
+  sheet.left_margin = 10;
+  sheet.top_margin = 12;
+  sheet.col_gap = 4;
+  sheet.col_width = 90;
+  sheet.row_pitch = 130;
+  sheet.cols = 2;
+  sheet.rows = 2;
+  sheet.box_x = 2;
+  sheet.box_top = 2;
+  sheet.box_width = 86;
+  sheet.box_height = 120;
+  sheet.box_pad = 3;
   return sheet;
 }
 

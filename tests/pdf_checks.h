@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "tex_tools.h"
 
 namespace pdf_checks {
 
@@ -46,13 +47,5 @@ std::vector<std::string> entries(const std::filesystem::path& folder);
 
 // Skips the test (or, with GUMSHEET_REQUIRE_TEX=1, fails it) when a tool of `pdf_checks::tools`
 // is missing.
-#define PDF_CHECKS_REQUIRE_TOOLS()                                             \
-  do {                                                                         \
-    std::string missing_ = pdf_checks::missing_tool();                         \
-    if (!missing_.empty()) {                                                   \
-      if (tex_tools::tex_required())                                           \
-        FAIL() << missing_ << " not found; install " << pdf_checks::packages;  \
-      GTEST_SKIP() << missing_ << " not found: to run the PDF tests, install " \
-                   << pdf_checks::packages << " (Debian packages)";            \
-    }                                                                          \
-  } while (false)
+#define PDF_CHECKS_REQUIRE_TOOLS() \
+  TEX_TOOLS_REQUIRE(pdf_checks::missing_tool(), "PDF", pdf_checks::packages)

@@ -66,11 +66,7 @@ class PlainTypeset : public ::testing::Test {
         tex_tools::find_program("python3").empty()) {
       missing = "uconv";
     }
-    if (missing.empty()) return;
-    if (tex_tools::tex_required())
-      FAIL() << missing << " not found; install " << tex_tools::packages;
-    GTEST_SKIP() << missing << " not found: to run the typesetting tests, install "
-                 << tex_tools::packages << " (Debian packages)";
+    TEX_TOOLS_REQUIRE(missing, "typesetting", tex_tools::packages);
   }
 
   // Typesets `lines` and checks the log, the fonts and (with `compare_text`) the text of the PDF.

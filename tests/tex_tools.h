@@ -44,3 +44,16 @@ std::optional<std::string> nfkc(const harness::TempDir& dir, const std::string& 
 std::string without_spaces(const std::string& text);
 
 }  // namespace tex_tools
+
+// In a test's set-up: when `missing` (the name of a tool that is not there, "" when none is)
+// names a tool, skips the test, or with GUMSHEET_REQUIRE_TEX=1 fails it, telling the `packages`
+// to install for the `tests` ("typesetting", "PDF").
+#define TEX_TOOLS_REQUIRE(missing, tests, packages)                                              \
+  do {                                                                                           \
+    const std::string missing_ = (missing);                                                      \
+    if (!missing_.empty()) {                                                                     \
+      if (tex_tools::tex_required()) FAIL() << missing_ << " not found; install " << packages;   \
+      GTEST_SKIP() << missing_ << " not found: to run the " tests " tests, install " << packages \
+                   << " (Debian packages)";                                                      \
+    }                                                                                            \
+  } while (false)

@@ -110,7 +110,6 @@ std::vector<std::string> split_words(const std::string& line) {
   return words;
 }
 
-using tex_tools::find_program;
 using tex_tools::run_tool;
 
 // The lines of a TeX log that report an error.
@@ -257,15 +256,8 @@ Geometry library_geometry(const std::string& type) {
 class Typeset : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"platex", "latex", "dvipdfmx", "pdftotext"}) {
-      if (!find_program(tool).empty()) continue;
-      const char* require = std::getenv("GUMSHEET_REQUIRE_TEX");
-      if (require && std::string(require) == "1") {
-        FAIL() << tool << " not found; install " << tex_packages;
-      }
-      GTEST_SKIP() << tool << " not found: to run the typesetting tests, install " << tex_packages
-                   << " (Debian packages)";
-    }
+    TEX_TOOLS_REQUIRE(tex_tools::first_missing({"platex", "latex", "dvipdfmx", "pdftotext"}),
+                      "typesetting", tex_packages);
   }
 };
 

@@ -200,18 +200,14 @@ std::optional<SjisDropped> find_dropped_sjis(std::string_view text) {
       continue;
     }
     if (byte >= 0xA1 && byte <= 0xDF) {
-      return SjisDropped{at, text.substr(at, 1), static_cast<char32_t>(0xFF61 + (byte - 0xA1))};
+      return SjisDropped{text.substr(at, 1)};
     }
     if (!is_sjis_lead(byte) || at + 1 == text.size() ||
         !is_sjis_trail(static_cast<unsigned char>(text[at + 1]))) {
-      return SjisDropped{at, text.substr(at, 1), 0};
+      return SjisDropped{text.substr(at, 1)};
     }
     std::string_view bytes = text.substr(at, 2);
-    if (!is_jis_x0208_sjis(bytes)) {
-      std::u32string code;
-      size_t stop;
-      return SjisDropped{at, bytes, decode_cp932(bytes, code, stop) ? code[0] : 0};
-    }
+    if (!is_jis_x0208_sjis(bytes)) return SjisDropped{bytes};
     at += 2;
   }
   return std::nullopt;

@@ -46,9 +46,7 @@ bool is_jis_x0208(char32_t code);
 
 // A character of a Shift_JIS text that pTeX would not print.
 struct SjisDropped {
-  size_t offset = 0;       // of its first byte
-  std::string_view bytes;  // its bytes in the text (one or two)
-  char32_t code = 0;       // its code point in CP932; 0 when CP932 has none
+  std::string_view bytes;  // its bytes (one or two), a view into the text searched
 };
 
 // The first character of the Shift_JIS `text` that pTeX drops when it reads the text as

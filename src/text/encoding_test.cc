@@ -102,31 +102,29 @@ TEST(FindDroppedSjis, FindsTheFirstCharacterPtexCannotPrint) {
     bool found;
     size_t offset;
     std::string dropped;
-    char32_t code;
   };
   const std::vector<Case> cases = {
       {"ascii and kanji", "a\\b \x95\x5c\x94\x5c\x83\x5c\x83\x7b\x83\x7d\x83\x5e\x83\x5f\x83\x7e",
-       false, 0, "", 0},
-      {"nec row 13", "ab\x87\x40", true, 2, "\x87\x40", U'①'},
-      {"nec row 13 ltd", "\x87\x8a", true, 0, "\x87\x8a", U'㈱'},
-      {"ibm extension", "\x88\x9f\xfb\xfc", true, 2, "\xfb\xfc", U'髙'},
-      {"nec-selected ibm extension", "\xed\x40", true, 0, "\xed\x40", U'纊'},
-      {"ibm extension saki", "\xfa\xb1", true, 0, "\xfa\xb1", U'﨑'},
-      {"user-defined area", "\xf0\x40", true, 0, "\xf0\x40", U'\uE000'},
-      {"half-width katakana", "\x95\x5c\xca", true, 2, "\xca", U'ﾊ'},
-      {"unassigned cell", "\x81\xad", true, 0, "\x81\xad", 0},
-      {"byte beginning nothing", "x\x80y", true, 1, "\x80", 0},
-      {"lead at the end", "x\x95", true, 1, "\x95", 0},
-      {"lead before a space", "\x95 ", true, 0, "\x95", 0},
+       false, 0, ""},
+      {"nec row 13", "ab\x87\x40", true, 2, "\x87\x40"},
+      {"nec row 13 ltd", "\x87\x8a", true, 0, "\x87\x8a"},
+      {"ibm extension", "\x88\x9f\xfb\xfc", true, 2, "\xfb\xfc"},
+      {"nec-selected ibm extension", "\xed\x40", true, 0, "\xed\x40"},
+      {"ibm extension saki", "\xfa\xb1", true, 0, "\xfa\xb1"},
+      {"user-defined area", "\xf0\x40", true, 0, "\xf0\x40"},
+      {"half-width katakana", "\x95\x5c\xca", true, 2, "\xca"},
+      {"unassigned cell", "\x81\xad", true, 0, "\x81\xad"},
+      {"byte beginning nothing", "x\x80y", true, 1, "\x80"},
+      {"lead at the end", "x\x95", true, 1, "\x95"},
+      {"lead before a space", "\x95 ", true, 0, "\x95"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::optional<SjisDropped> got = find_dropped_sjis(c.bytes);
     ASSERT_EQ(got.has_value(), c.found);
     if (!got) continue;
-    EXPECT_EQ(got->offset, c.offset);
+    EXPECT_EQ(static_cast<size_t>(got->bytes.data() - c.bytes.data()), c.offset);
     EXPECT_EQ(got->bytes, c.dropped);
-    EXPECT_EQ(got->code, c.code);
   }
 }
 
