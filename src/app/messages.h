@@ -12,6 +12,10 @@ inline constexpr std::string_view invarid_argument = "Invarid argument ";
 inline constexpr std::string_view file_not_opened = "file not opened ";
 inline constexpr std::string_view output_is_data = "output would overwrite the data file ";
 inline constexpr std::string_view output_is_form = "output would overwrite the form file ";
+// Label lines asked of a CSV export in two ways, or a template without one.
+inline constexpr std::string_view template_needs_csv = "--line and --template need --csv ";
+inline constexpr std::string_view template_with_columns =
+    "only one of --columns, --line and --template ";
 // A Shift_JIS document with characters pTeX would drop.
 inline constexpr std::string_view sjis_dropped = "character not printed in a Shift_JIS document ";
 inline constexpr std::string_view sjis_use_plain =

@@ -58,7 +58,19 @@ std::string parse_printer_name(std::string_view value) {
 
 // Options that begin with "--", each a word, some with "=VALUE": none of them changes what a
 // single-dash option does.
-void parse_long_option(const char* argument, CommandLine& command) {
+// The label lines of a CSV export come from one of --columns, --line (any number) and --template:
+// `first` keeps the first of these options, and an option of another of the three is an error.
+void note_label_lines(const char* argument, std::string_view name, std::string& first) {
+  if (first.empty()) {
+    first = argument;
+  } else if (first.compare(2, name.size() + 1, std::string(name) + "=") != 0) {
+    fatal(msg::template_with_columns, argument);
+  }
+}
+
+// `label_lines_option` keeps the first option that says where label lines come from.
+void parse_long_option(const char* argument, CommandLine& command,
+                       std::string& label_lines_option) {
   std::string_view text(argument + 2);
   size_t equals = text.find('=');
   std::string_view name = text.substr(0, equals);
@@ -81,7 +93,14 @@ void parse_long_option(const char* argument, CommandLine& command) {
     command.options.plain = true;  // a cell is plain text, never LaTeX
     command.csv_options.delimiter = has_value ? parse_csv_delimiter(value) : 0;
   } else if (name == "columns" && has_value) {
+    note_label_lines(argument, name, label_lines_option);
     command.csv_options.columns = parse_csv_columns(value);
+  } else if (name == "line" && has_value) {
+    note_label_lines(argument, name, label_lines_option);
+    command.csv_options.template_lines.emplace_back(value);
+  } else if (name == "template" && has_value && !value.empty()) {
+    note_label_lines(argument, name, label_lines_option);
+    command.csv_options.template_file = value;
   } else if (name == "header") {
     flag(command.csv_options.header);
   } else if (name == "pdf") {
@@ -119,11 +138,12 @@ void parse_long_option(const char* argument, CommandLine& command) {
 CommandLine parse_options(int argc, char** argv) {
   CommandLine command;
   RunOptions& options = command.options;
+  std::string label_lines_option;
   int next = 1;
   while (next < argc && argv[next][0] == '-') {
     const char* argument = argv[next];
     if (argument[1] == '-' && argument[2] != '\0') {
-      parse_long_option(argument, command);
+      parse_long_option(argument, command, label_lines_option);
       ++next;
       continue;
     }
@@ -163,5 +183,8 @@ CommandLine parse_options(int argc, char** argv) {
     ++next;
   }
   command.positional.assign(argv + next, argv + argc);
+  if (command.csv_options.has_template() && !command.csv) {
+    fatal(msg::template_needs_csv, label_lines_option);
+  }
   return command;
 }

@@ -122,6 +122,18 @@ TEST(Options, InvalidOptions) {
       {{"--jobs=0"}, "ERROR: Invalid argument : --jobs=0\n"},
       {{"--jobs=2x"}, "ERROR: Invalid argument : --jobs=2x\n"},
       {{"--csv=|"}, "ERROR: unknown CSV delimiter : |\n"},
+      // Label lines come from one of --columns, --line and --template, and only with --csv.
+      {{"--template="}, "ERROR: Invarid argument : --template=\n"},
+      {{"--line"}, "ERROR: Invarid argument : --line\n"},
+      {{"--line={{a}}", "T"}, "ERROR: --line and --template need --csv : --line={{a}}\n"},
+      {{"--template=t.txt", "--plain", "T"},
+       "ERROR: --line and --template need --csv : --template=t.txt\n"},
+      {{"--csv", "--columns=a", "--line={{b}}"},
+       "ERROR: only one of --columns, --line and --template : --line={{b}}\n"},
+      {{"--line={{b}}", "--line=x", "--template=t.txt", "--csv"},
+       "ERROR: only one of --columns, --line and --template : --template=t.txt\n"},
+      {{"--template=t.txt", "--columns=1"},
+       "ERROR: only one of --columns, --line and --template : --columns=1\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(error_of(c.args), c.report) << c.args[0];
 }
@@ -147,6 +159,11 @@ TEST(Options, LongOptions) {
   EXPECT_EQ(p.csv_options.columns.names, (Strings{"Name", "City"}));
   EXPECT_TRUE(p.csv_options.header);
   EXPECT_EQ(parse({"--csv", "T"}).csv_options.delimiter, 0);  // found from the first row
+
+  p = parse({"--line={{a}} & {{b}}", "--csv", "--line=", "--line=--line=x", "T"});
+  EXPECT_EQ(p.csv_options.template_lines, (Strings{"{{a}} & {{b}}", "", "--line=x"}));
+  p = parse({"--csv", "--template=a.txt", "--template=b.txt", "T"});
+  EXPECT_EQ(p.csv_options.template_file, "b.txt");  // the last one counts, as with --columns
 }
 
 TEST(Options, CalibrationOptions) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/reader.h"
+#include "data/template.h"
 #include "latex/fit.h"
 #include "latex/plain_text.h"
 #include "text/error.h"
@@ -55,6 +56,46 @@ void write_document(TextOutput& output, const SheetType& sheet, const FormSettin
   if (typeset_copy != nullptr) write_trailer(*typeset_copy);
 }
 
+// A CSV export whose label lines the template composes: the template is read and checked
+// against the header before anything is placed, and the rendered lines are UTF-8 plain text.
+void convert_template_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
+                               const SheetType& sheet, const FormSettings& settings,
+                               const RunOptions& options, DocumentMap* map) {
+  LabelTemplate label_lines(csv.template_file.empty() ? template_from_options(csv.template_lines)
+                                                      : read_template_file(csv.template_file));
+  std::string bytes;
+  input.read_all(bytes);
+  const CsvTable table = read_csv_table(bytes, input.name(), csv.delimiter);
+  label_lines.bind(table, input.name());
+  std::vector<std::vector<std::string>> rendered(table.rows.size());
+  for (size_t row = 0; row < table.rows.size(); ++row) {
+    label_lines.render(table.rows[row], options.encoding, input.name(), rendered[row]);
+  }
+  RunOptions utf8_lines = options;
+  utf8_lines.plain = true;
+  utf8_lines.encoding = Encoding::utf8;
+  if (options.same_size) {
+    for (const std::vector<std::string>& lines : rendered) {
+      utf8_lines.same_size_lines =
+          std::max(utf8_lines.same_size_lines, static_cast<int16_t>(lines.size()));
+    }
+  }
+  write_document(output, sheet, settings, utf8_lines, map, nullptr, [&](RecordLoop& records) {
+    LabelRecord label;
+    for (size_t row = 0; row < table.rows.size(); ++row) {
+      long line_number = table.rows[row].line;
+      label.line_count = 0;
+      for (const std::string& line : rendered[row]) {
+        label.add_line(records.label_text(line, input.name(), line_number), line_number);
+      }
+      if (row == 0) {
+        records.check_position(std::string(input.name()) + ":" + std::to_string(line_number));
+      }
+      records.place_record(label, false, row + 1 < table.rows.size());
+    }
+  });
+}
+
 }  // namespace
 
 void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
@@ -71,6 +112,10 @@ void convert_document(TextInput& input, TextOutput& output, const SheetType& she
 void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
                           const SheetType& sheet, const FormSettings& settings,
                           const RunOptions& options, DocumentMap* map) {
+  if (csv.has_template()) {
+    convert_template_document(input, csv, output, sheet, settings, options, map);
+    return;
+  }
   std::string bytes;
   input.read_all(bytes);
   const std::vector<CsvRecord> rows = read_csv(bytes, input.name(), csv);

@@ -30,10 +30,7 @@ bool is_blank(std::string_view text) {
   return true;
 }
 
-struct Field {
-  std::string text;  // every line break in it is one LF
-  long line = 0;     // where it began
-};
+using Field = CsvField;
 
 // Splits the bytes into rows of fields, one pass, keeping the count of lines.
 class RowReader {
@@ -234,15 +231,7 @@ std::vector<CsvRecord> read_csv(std::string_view bytes, std::string_view file,
     std::vector<std::string> header;
     for (size_t i = 0; i < count; ++i) header.push_back(name_text(fields[i].text));
     for (const std::string& name : columns.names) {
-      std::string wanted = name_text(name);
-      auto found = std::find(header.begin(), header.end(), wanted);
-      if (found == header.end()) {
-        std::string text(wanted);
-        text.append(" in ").append(file_line(file, line));
-        text.append(" (columns: ").append(joined(header)).append(")");
-        fatal(msg::csv_unknown_column, text);
-      }
-      chosen.push_back(static_cast<size_t>(found - header.begin()));
+      chosen.push_back(find_csv_column(header, name, file, line));
     }
   } else if (options.header) {
     reader.next(fields, count, line);
@@ -265,4 +254,35 @@ std::vector<CsvRecord> read_csv(std::string_view bytes, std::string_view file,
     }
   }
   return records;
+}
+
+CsvTable read_csv_table(std::string_view bytes, std::string_view file, char delimiter) {
+  RowReader reader(bytes, file, delimiter != 0 ? delimiter : detect_csv_delimiter(bytes));
+  CsvTable table;
+  std::vector<Field> fields;
+  size_t count = 0;
+  long line = 1;
+  if (reader.next(fields, count, line)) {
+    table.header_line = line;
+    for (size_t i = 0; i < count; ++i) table.names.push_back(name_text(fields[i].text));
+  }
+  while (reader.next(fields, count, line)) {
+    bool blank = true;
+    for (size_t i = 0; i < count && blank; ++i) blank = is_blank(fields[i].text);
+    if (blank) continue;
+    table.rows.push_back(CsvTable::Row{line, {fields.begin(), fields.begin() + count}});
+  }
+  return table;
+}
+
+size_t find_csv_column(const std::vector<std::string>& names, std::string_view wanted,
+                       std::string_view file, long header_line) {
+  std::string name = name_text(wanted);
+  auto found = std::find(names.begin(), names.end(), name);
+  if (found == names.end()) {
+    name.append(" in ").append(file_line(file, header_line));
+    name.append(" (columns: ").append(joined(names)).append(")");
+    fatal(msg::csv_unknown_column, name);
+  }
+  return static_cast<size_t>(found - names.begin());
 }

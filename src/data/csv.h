@@ -26,11 +26,35 @@ struct CsvOptions {
   char delimiter = 0;  // ',', ';' or '\t'; 0: found from the first row
   CsvColumns columns;
   bool header = false;  // the first row is skipped (it always is when columns are named)
+  // Label lines composed from the fields instead of the columns: the templates of --line, in
+  // order, or the file of --template. The first row is then the header.
+  std::vector<std::string> template_lines;
+  std::string template_file;
+
+  bool has_template() const { return !template_lines.empty() || !template_file.empty(); }
 };
 
 struct CsvRecord {
   long line = 0;                   // the 1-based line where the row began
   std::vector<std::string> lines;  // at most 10, each of 1 to 254 bytes
+};
+
+// A field of a row as the export holds it (its bytes undecoded, each line break one LF), and the
+// line where it began.
+struct CsvField {
+  std::string text;
+  long line = 0;
+};
+
+// An export split into its first row, the header, and the rows after it.
+struct CsvTable {
+  long header_line = 1;
+  std::vector<std::string> names;  // the header's fields as names: trimmed, in UTF-8
+  struct Row {
+    long line = 0;  // where the row began
+    std::vector<CsvField> fields;
+  };
+  std::vector<Row> rows;  // rows that are empty or hold only white space are left out
 };
 
 // Parses the value of --csv=: ",", ";" or "tab"; "" (a bare --csv) is 0, automatic. Any other
@@ -54,3 +78,14 @@ char detect_csv_delimiter(std::string_view bytes);
 // than 10 label lines or a label line of more than 254 bytes, a column name the header lacks.
 std::vector<CsvRecord> read_csv(std::string_view bytes, std::string_view file,
                                 const CsvOptions& options);
+
+// Reads the whole CSV text `bytes` into its header and rows, with `delimiter` (0: found from the
+// first row). A quote left open is a fatal error.
+CsvTable read_csv_table(std::string_view bytes, std::string_view file, char delimiter);
+
+// The index in `names` (a header's, as CsvTable holds them) of the column `wanted` names, compared
+// exactly after trimming, a name typed in UTF-8 matching a Shift_JIS header. A name the header
+// lacks is a fatal error that lists the header's names ("unknown column : Town in list.csv:1
+// (columns: Name, Street)").
+size_t find_csv_column(const std::vector<std::string>& names, std::string_view wanted,
+                       std::string_view file, long header_line);

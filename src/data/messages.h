@@ -15,4 +15,8 @@ inline constexpr std::string_view csv_bad_column_list = "bad column list ";
 inline constexpr std::string_view csv_bad_column_number = "bad column number ";
 inline constexpr std::string_view csv_unknown_column = "unknown column ";
 inline constexpr std::string_view csv_quote_open = "quote not closed ";
+// Label templates (--line, --template).
+inline constexpr std::string_view template_broken = "broken template ";
+inline constexpr std::string_view template_lines_too_many = "more than 10 template lines ";
+inline constexpr std::string_view template_line_too_long = "template line too long ";
 }  // namespace msg

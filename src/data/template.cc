@@ -1,0 +1,244 @@
+#include "data/template.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <kainjow/mustache.hpp>
+#include <unordered_map>
+
+#include "data/messages.h"
+#include "data/reader.h"
+#include "latex/label_record.h"
+#include "latex/messages.h"
+#include "latex/plain_text.h"
+#include "text/error.h"
+#include "text/file_handle.h"
+#include "text/messages.h"
+#include "text/text.h"
+#include "text/text_input.h"
+
+namespace mustache = kainjow::mustache;
+
+namespace {
+
+constexpr size_t max_label_line_bytes = DataReader::max_line_length;
+
+// The character (from 1) that byte `offset` of the UTF-8 `text` belongs to.
+size_t character_at(std::string_view text, size_t offset) {
+  size_t characters = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++characters;
+  }
+  if (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) {
+    --characters;
+  }
+  return characters;
+}
+
+[[noreturn]] void broken(const TemplateSource& line, size_t offset, std::string_view what) {
+  std::string text = line.where;
+  text.append(": character ").append(std::to_string(character_at(line.text, offset)));
+  text.append(": ").append(what);
+  fatal(msg::template_broken, text);
+}
+
+// A tag of a template line as the Mustache parser reads it: what stands between `{{` and `}}`
+// (or `{{{` and `}}}`), trimmed, its first byte telling the kind.
+struct Tag {
+  size_t offset;  // of its `{{`
+  char kind;      // '#', '^', '/', '!', '>', '=', '&', '{', or 0 for a plain variable
+  std::string name;
+};
+
+// The tags of `line`, found the way the parser finds them with its default delimiters; the scan
+// stops at a tag left open, which the parser then reports. Partials and delimiter changes are
+// refused here, before the parser sees them, as are tags without a name.
+std::vector<Tag> scan_tags(const TemplateSource& line) {
+  std::vector<Tag> tags;
+  const std::string& text = line.text;
+  for (size_t at = text.find("{{"); at != std::string::npos; at = text.find("{{", at)) {
+    size_t contents = at + 2;
+    bool triple = contents < text.size() && text[contents] == '{';
+    if (triple) ++contents;
+    std::string_view close = triple ? "}}}" : "}}";
+    size_t end = text.find(close, contents);
+    if (end == std::string::npos) break;
+    std::string_view inside =
+        trim(std::string_view(text).substr(contents, end - contents), scan_spaces);
+    Tag tag{at, triple ? '{' : '\0', {}};
+    if (!triple && !inside.empty() &&
+        std::string_view("#^/!>=&").find(inside[0]) != std::string_view::npos) {
+      tag.kind = inside[0];
+      inside = trim(inside.substr(1), scan_spaces);
+    }
+    tag.name = inside;
+    if (tag.kind == '>') broken(line, at, "partials ({{>name}}) are not supported");
+    if (tag.kind == '=') broken(line, at, "delimiter changes ({{=...=}}) are not supported");
+    if (tag.kind != '!' && tag.name.empty()) broken(line, at, "tag without a field name");
+    tags.push_back(std::move(tag));
+    at = end + close.size();
+  }
+  return tags;
+}
+
+// The parser's message ("Unclosed section \"Name\" at 12", a byte offset from 0) as this
+// program's: the character from 1, then what is wrong.
+[[noreturn]] void parse_error(const TemplateSource& line, const std::string& message) {
+  size_t at = message.rfind(" at ");
+  size_t offset = 0;
+  std::string_view what = message;
+  if (at != std::string::npos) {
+    IntScan scan = scan_int(std::string_view(message).substr(at + 4));
+    if (scan.result == ScanResult::number && scan.value >= 0) {
+      offset = static_cast<size_t>(scan.value);
+      what = std::string_view(message).substr(0, at);
+    }
+  }
+  broken(line, offset, what);
+}
+
+// A field as the template prints it: in UTF-8, whatever the export's encoding. A field that
+// cannot be decoded is reported as a plain-text line that cannot be, with its line and byte.
+std::string field_utf8(std::string_view bytes, Encoding encoding, std::string_view file,
+                       long line) {
+  if (encoding != Encoding::shift_jis && utf8_error(bytes) == std::string_view::npos) {
+    return std::string(bytes);
+  }
+  static std::u32string codes;
+  if (encoding == Encoding::utf8 || !decode_line(bytes, Encoding::shift_jis, codes).ok) {
+    std::string unused;
+    append_plain_line(unused, bytes, encoding, true, file, line);  // throws: it cannot decode
+    return std::string(bytes);
+  }
+  std::string utf8;
+  for (char32_t code : codes) append_utf8(utf8, code);
+  return utf8;
+}
+
+// The names of a row for the renderer: each a field, looked up whole (a name may hold dots), an
+// empty field false, so that a section leaves it out and an inverted section prints.
+class RowContext : public mustache::basic_context<std::string> {
+ public:
+  RowContext(const std::unordered_map<std::string, size_t>& columns,
+             const std::vector<mustache::data>& values)
+      : columns_(columns), values_(values) {}
+
+  void push(const mustache::data* data) override { stack_.push_back(data); }
+  void pop() override { stack_.pop_back(); }
+  const mustache::data* get(const std::string& name) const override {
+    if (name == ".") return stack_.empty() ? nullptr : stack_.back();
+    auto found = columns_.find(name);
+    return found == columns_.end() ? nullptr : &values_[found->second];
+  }
+  const mustache::data* get_partial(const std::string&) const override { return nullptr; }
+
+ private:
+  const std::unordered_map<std::string, size_t>& columns_;
+  const std::vector<mustache::data>& values_;
+  std::vector<const mustache::data*> stack_;
+};
+
+}  // namespace
+
+struct LabelTemplate::Impl {
+  std::vector<TemplateSource> sources;
+  std::vector<mustache::mustache> lines;
+  std::vector<std::vector<Tag>> tags;               // of each line
+  std::unordered_map<std::string, size_t> columns;  // each name used, its column
+  std::vector<size_t> used;                         // the columns used, each once
+  std::vector<mustache::data> values;               // of the row being rendered, by column
+};
+
+std::vector<TemplateSource> template_from_options(const std::vector<std::string>& lines) {
+  std::vector<TemplateSource> sources;
+  for (const std::string& line : lines) sources.push_back(TemplateSource{line, "--line=" + line});
+  return sources;
+}
+
+std::vector<TemplateSource> read_template_file(const std::string& file) {
+  FileHandle handle(std::fopen(file.c_str(), "rb"));
+  if (!handle) fatal(msg::cant_open, file);
+  TextInput input(handle.get(), file);
+  std::vector<TemplateSource> sources;
+  std::string line;
+  for (long number = 1; input.read_line(line); ++number) {
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (trim(line, scan_spaces).empty()) continue;
+    size_t bad = utf8_error(line);
+    if (bad != std::string::npos) {
+      char where[48];
+      std::snprintf(where, sizeof where, ": byte %zu (0x%02X)", bad + 1,
+                    static_cast<unsigned char>(line[bad]));
+      fatal(msg::not_utf8, file_line(file, number) + where);
+    }
+    sources.push_back(TemplateSource{line, file_line(file, number)});
+  }
+  return sources;
+}
+
+LabelTemplate::LabelTemplate(const std::vector<TemplateSource>& lines)
+    : impl_(std::make_unique<Impl>()) {
+  if (lines.size() > max_lines) fatal(msg::template_lines_too_many, lines[max_lines].where);
+  impl_->sources = lines;
+  for (const TemplateSource& line : lines) {
+    if (line.text.size() > max_line_bytes) fatal(msg::template_line_too_long, line.where);
+    std::vector<Tag> tags = scan_tags(line);
+    mustache::mustache& parsed = impl_->lines.emplace_back(line.text);
+    if (!parsed.is_valid()) parse_error(line, parsed.error_message());
+    // Label lines are plain text: nothing is escaped.
+    parsed.set_custom_escape([](const std::string& text) { return text; });
+    impl_->tags.push_back(std::move(tags));
+  }
+}
+
+LabelTemplate::~LabelTemplate() = default;
+
+void LabelTemplate::bind(const CsvTable& table, std::string_view file) {
+  impl_->columns.clear();
+  impl_->used.clear();
+  for (const std::vector<Tag>& tags : impl_->tags) {
+    for (const Tag& tag : tags) {
+      if (tag.kind == '!' || tag.kind == '/' || tag.name == ".") continue;
+      if (impl_->columns.count(tag.name) != 0) continue;
+      size_t column = find_csv_column(table.names, tag.name, file, table.header_line);
+      impl_->columns.emplace(tag.name, column);
+      if (std::find(impl_->used.begin(), impl_->used.end(), column) == impl_->used.end()) {
+        impl_->used.push_back(column);
+      }
+    }
+  }
+  impl_->values.clear();
+  for (size_t i = 0; i < table.names.size(); ++i) impl_->values.emplace_back(false);
+}
+
+void LabelTemplate::render(const CsvTable::Row& row, Encoding encoding, std::string_view file,
+                           std::vector<std::string>& out) {
+  for (size_t column : impl_->used) {
+    mustache::data& value = impl_->values[column];
+    if (column >= row.fields.size() || trim(row.fields[column].text, scan_spaces).empty()) {
+      value = mustache::data(false);
+      continue;
+    }
+    const CsvField& field = row.fields[column];
+    value = mustache::data(field_utf8(field.text, encoding, file, field.line));
+  }
+  size_t first = out.size();
+  for (mustache::mustache& line : impl_->lines) {
+    RowContext context(impl_->columns, impl_->values);
+    std::string text = line.render(context);
+    std::string_view rest = text;
+    for (;;) {
+      size_t end = rest.find('\n');
+      std::string_view piece = trim(rest.substr(0, end), scan_spaces);
+      if (!piece.empty()) {
+        if (piece.size() > max_label_line_bytes)
+          fatal(msg::label_line_too_long, file_line(file, row.line));
+        if (out.size() - first == LabelRecord::max_lines) {
+          fatal(msg::label_lines_too_many, file_line(file, row.line));
+        }
+        out.emplace_back(piece);
+      }
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
+    }
+  }
+}

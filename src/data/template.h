@@ -1,0 +1,60 @@
+// Label lines composed from the fields of a CSV row: one Mustache template per label line
+// (--line=TEMPLATE, or a line of --template=FILE). `{{Field}}` prints a field, named as the header
+// names it; `{{#Field}}...{{/Field}}` prints its inside when the field is not empty,
+// `{{^Field}}...{{/Field}}` when it is; `{{! ...}}` is a comment. A field that is empty or holds
+// only white space is empty. Nothing is escaped: the lines are plain text, printed as typed.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/csv.h"
+#include "text/encoding.h"
+
+// A template line and where it was given, for messages: "--line=..." or "atena.txt:3".
+struct TemplateSource {
+  std::string text;
+  std::string where;
+};
+
+// The template lines of the --line options, in order.
+std::vector<TemplateSource> template_from_options(const std::vector<std::string>& lines);
+
+// The lines of the template file `file` (UTF-8; a byte-order mark, CR LF and lines that are empty
+// or hold only spaces are passed over). A file that cannot be opened or read, or a line that is
+// not UTF-8, is a fatal error.
+std::vector<TemplateSource> read_template_file(const std::string& file);
+
+class LabelTemplate {
+ public:
+  static constexpr size_t max_lines = 10;
+  // The parser keeps the text inside each section apart, so that nested sections cost memory
+  // as the square of the line's length: a template line is kept well short of that mattering.
+  static constexpr size_t max_line_bytes = 4096;
+
+  // Parses every line. A broken line (a tag or a section left open, a section closed that was not
+  // opened, and the tags not supported here: partials `{{>name}}` and delimiter changes
+  // `{{=<% %>=}}`) is a fatal error that names the line and the character (from 1) where the
+  // fault is; so are more than max_lines lines, and a line of more than max_line_bytes.
+  explicit LabelTemplate(const std::vector<TemplateSource>& lines);
+  ~LabelTemplate();
+  LabelTemplate(const LabelTemplate&) = delete;
+  LabelTemplate& operator=(const LabelTemplate&) = delete;
+
+  // Finds every field the lines name in the header `table` (compared as --columns compares). A
+  // name the header lacks is a fatal error that lists the header's names, wherever it stands.
+  void bind(const CsvTable& table, std::string_view file);
+
+  // Appends to `out` the label lines of `row`, its fields read in `encoding` (a field that cannot
+  // be read is a fatal error naming `file` and its line). Each rendered line is trimmed of spaces
+  // at its ends; a line break in it makes two lines; lines left empty are left out.
+  void render(const CsvTable::Row& row, Encoding encoding, std::string_view file,
+              std::vector<std::string>& out);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

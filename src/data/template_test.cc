@@ -1,0 +1,163 @@
+#include "data/template.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "harness.h"
+#include "text/error.h"
+
+namespace {
+
+using fixtures::error_of;
+
+// A header with a name that holds a dot, one with spaces around it and a Shift_JIS one (氏名).
+const std::string header = "Name,Company,Street 2,Addr.City, Note ,\x8e\x81\x96\xbc\n";
+
+// The label lines the --line templates `lines` make of each row after the header, as
+// "first|second" separated by " / ".
+std::string render(const std::vector<std::string>& lines, const std::string& rows,
+                   Encoding encoding = Encoding::automatic) {
+  CsvTable table = read_csv_table(header + rows, "t.csv", 0);
+  LabelTemplate label_lines(template_from_options(lines));
+  label_lines.bind(table, "t.csv");
+  std::string text;
+  for (const CsvTable::Row& row : table.rows) {
+    std::vector<std::string> out;
+    label_lines.render(row, encoding, "t.csv", out);
+    if (&row != &table.rows.front()) text += " / ";
+    for (size_t i = 0; i < out.size(); ++i) text += (i > 0 ? "|" : "") + out[i];
+  }
+  return text;
+}
+
+TEST(LabelTemplate, Renders) {
+  const struct {
+    std::vector<std::string> lines;
+    std::string rows;
+    std::string labels;
+  } cases[] = {
+      {{"{{Name}}", "{{Company}}"}, "Ann,Acme\n", "Ann|Acme"},
+      // Sections print when the field has text; a field of spaces only counts as empty.
+      {{"{{#Company}}c/o {{Company}}{{/Company}}"}, "Ann,Acme\nBo,\nCy,\"  \"\n", "c/o Acme /  / "},
+      {{"{{^Company}}private{{/Company}}"}, "Ann,Acme\nBo,\nCy, \t\n", " / private / private"},
+      {{"{{#Company}}{{Company}}{{^Name}} Dept.{{/Name}}{{/Company}}"},
+       "Ann,Acme\n,Acme\n",
+       "Acme / Acme Dept."},
+      {{"{{#Company}}{{.}}!{{/Company}}"}, "Ann,Acme\n", "Acme!"},
+      // Lines left empty are left out, and the ends of each line trimmed.
+      {{"{{Name}}", "{{Street 2}}", "  {{Name}}  {{Company}}  "}, "Ann,,\n", "Ann|Ann"},
+      // Nothing is escaped: fields and fixed text come out as typed.
+      {{"{{Name}} & Co. 100% <b>"}, "\"A&B \"\"x\"\"\"\n", "A&B \"x\" & Co. 100% <b>"},
+      {{"{{{Name}}}/{{&Name}}/{{ Name }}{{! a comment }}"}, "Ann\n", "Ann/Ann/Ann"},
+      // A name is looked up whole, dots included; names are trimmed as --columns trims them.
+      {{"{{Addr.City}}", "{{Note}}"}, "Ann,,,York,n\n", "York|n"},
+      // A line break in a field gives two lines; blank lines in it none.
+      {{"{{Name}} {{Company}}"}, "\"Ann\nB.\",\"Acme\n\n\"\n", "Ann|B. Acme"},
+      // A row that does not reach a column leaves it empty.
+      {{"{{Name}}{{#Note}}, {{Note}}{{/Note}}"}, "Ann\n", "Ann"},
+      // Shift_JIS fields and header, named in UTF-8, come out in UTF-8.
+      {{"{{氏名}} 様"}, ",,,,,\xfb\xfc\x8b\xb4\n", "髙橋 様"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    EXPECT_EQ(render(c.lines, c.rows), c.labels);
+  }
+}
+
+TEST(LabelTemplate, Encodings) {
+  // A field valid in both readings is UTF-8 unless Shift_JIS is asked for (ｱｲ or 但).
+  EXPECT_EQ(render({"{{Name}}"}, "\xb1\xb2\n", Encoding::shift_jis), "ｱｲ");
+  EXPECT_EQ(render({"{{Name}}"}, "\xe4\xbd\x86\n"), "但");
+  EXPECT_EQ(error_of([] { render({"{{Name}}"}, "ok\n\"a\nb\xff\"\n"); }),
+            "ERROR: neither UTF-8 nor Shift_JIS : t.csv:3: byte 4 (0xFF)\n");
+  EXPECT_EQ(error_of([] { render({"{{Name}}"}, "\x8e\x81\n", Encoding::utf8); }),
+            "ERROR: not UTF-8 : t.csv:2: byte 1 (0x8E)\n");
+  // Fields the template does not use are not read.
+  EXPECT_EQ(render({"{{Name}}"}, "a,\xff\n"), "a");
+}
+
+TEST(LabelTemplate, Errors) {
+  const std::string columns = "(columns: Name, Company, Street 2, Addr.City, Note, 氏名)\n";
+  const struct {
+    std::vector<std::string> lines;
+    std::string rows;
+    std::string err;
+  } cases[] = {
+      {{"{{Name}}", "{{#Company}}x"},
+       "",
+       "ERROR: broken template : --line={{#Company}}x: character 1: Unclosed section "
+       "\"Company\"\n"},
+      {{"a {{Name"}, "", "ERROR: broken template : --line=a {{Name: character 3: Unclosed tag\n"},
+      {{"{{{Name}}"}, "", "ERROR: broken template : --line={{{Name}}: character 1: Unclosed tag\n"},
+      {{"ab{{/Name}}"},
+       "",
+       "ERROR: broken template : --line=ab{{/Name}}: character 3: Unopened section \"Name\"\n"},
+      {{"{{#Name}}{{/Company}}"},
+       "",
+       "ERROR: broken template : --line={{#Name}}{{/Company}}: character 1: Unclosed section "
+       "\"Name\"\n"},
+      // Positions count characters.
+      {{"〒{{#氏名}}"},
+       "",
+       "ERROR: broken template : --line=〒{{#氏名}}: character 2: Unclosed section \"氏名\"\n"},
+      {{"x{{> other}}"},
+       "",
+       "ERROR: broken template : --line=x{{> other}}: character 2: partials ({{>name}}) are not "
+       "supported\n"},
+      {{"{{=<% %>=}}<%Name%>"},
+       "",
+       "ERROR: broken template : --line={{=<% %>=}}<%Name%>: character 1: delimiter changes "
+       "({{=...=}}) are not supported\n"},
+      {{"{{ }}"},
+       "",
+       "ERROR: broken template : --line={{ }}: character 1: tag without a field name\n"},
+      {{"{{#}}{{/}}"},
+       "",
+       "ERROR: broken template : --line={{#}}{{/}}: character 1: tag without a field name\n"},
+      // A name the header lacks, also where no row would reach it.
+      {{"{{Name}}", "{{#Name}}{{^Name}}{{Town}}{{/Name}}{{/Name}}"},
+       "Ann\n",
+       "ERROR: unknown column : Town in t.csv:1 " + columns},
+      {{"{{name}}"}, "", "ERROR: unknown column : name in t.csv:1 " + columns},
+      {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+       "",
+       "ERROR: more than 10 template lines : --line=11\n"},
+      // What a row makes must fit a label.
+      {{"{{Name}}", "{{Company}}"},
+       "a\nb,\"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\"\n",
+       "ERROR: Label lines too many! : t.csv:3\n"},
+      {{"{{Name}}{{Name}}"},
+       std::string(128, 'x') + "\n",
+       "ERROR: label line too long : t.csv:2\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    EXPECT_EQ(error_of([&] { render(c.lines, c.rows); }), c.err);
+  }
+  EXPECT_EQ(render({"{{Name}}{{Name}}"}, std::string(127, 'x') + "\n"), std::string(254, 'x'));
+}
+
+TEST(LabelTemplate, File) {
+  harness::TempDir dir;
+  // A byte-order mark, CR LF, blank lines passed over; lines named by their number.
+  dir.write("a.txt", "\xEF\xBB\xBF{{Name}}\r\n\r\n  \n{{#Name}}x\n");
+  std::string path = (dir.path() / "a.txt").string();
+  EXPECT_EQ(error_of([&] { LabelTemplate t(read_template_file(path)); }),
+            "ERROR: broken template : " + path + ":4: character 1: Unclosed section \"Name\"\n");
+  std::vector<TemplateSource> lines = read_template_file(path);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].text, "{{Name}}");
+  EXPECT_EQ(lines[0].where, path + ":1");
+
+  dir.write("b.txt", "{{Name}}\n\x8e\x81\x96\xbc\n");
+  path = (dir.path() / "b.txt").string();
+  EXPECT_EQ(error_of([&] { read_template_file(path); }),
+            "ERROR: not UTF-8 : " + path + ":2: byte 1 (0x8E)\n");
+  path = (dir.path() / "none.txt").string();
+  EXPECT_EQ(error_of([&] { read_template_file(path); }), "ERROR: can't open file : " + path + "\n");
+}
+
+}  // namespace
