@@ -36,6 +36,8 @@ const std::vector<std::pair<std::string, std::string>>& fixtures() {
       {"labels.dat", "% list\n#\nFirst\n\nSecond\n#3\nThird\n##\n#\n\n"},
       {"list.txt", "#2\r\nOne\r\n#-1\r\nTwo\r\n"},
       {"copy", "#\nA\n#\nB\n#\nC\n"},
+      {"people.csv", "Name,City,Note\nAnn,\"York\nNorth\",\n,Oslo, \n"},
+      {"card.txt", "{{#Name}}{{Name}}{{/Name}}{{^Note}} -{{/Note}}\n{{City}}\n"},
   };
   return files;
 }

@@ -80,7 +80,7 @@ void convert_template_document(TextInput& input, const CsvOptions& csv, TextOutp
           std::max(utf8_lines.same_size_lines, static_cast<int16_t>(lines.size()));
     }
   }
-  write_document(output, sheet, settings, utf8_lines, map, nullptr, [&](RecordLoop& records) {
+  write_document(output, sheet, settings, utf8_lines, map, nullptr, [&](RecordSequencer& records) {
     LabelRecord label;
     for (size_t row = 0; row < table.rows.size(); ++row) {
       long line_number = table.rows[row].line;
