@@ -12,8 +12,10 @@ set -euo pipefail
 # The program: compiler, CMake, the header-only Mustache library, and zlib (to read the object
 # streams of the PDF it checks).
 build=(cmake g++ make libkainjow-mustache-dev zlib1g-dev)
-# Typesetting (platex, latex, dvipdfmx, dviconcat) and the PDF tools (pdftoppm, pdftotext, pdffonts).
-tex=(texlive-lang-japanese texlive-lang-other texlive-latex-base texlive-binaries poppler-utils poppler-data)
+# Typesetting (platex, latex, dvipdfmx, dviconcat), the PDF tools (pdftoppm, pdftotext, pdffonts)
+# and qpdf, which joins the PDF files of the pieces of a large document.
+tex=(texlive-lang-japanese texlive-lang-other texlive-latex-base texlive-binaries poppler-utils poppler-data
+  qpdf)
 # The tests, the benchmarks, the fuzz targets and the Debian package.
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev dpkg-dev lintian

@@ -1,5 +1,6 @@
 // The run of one typesetting job: pieces into a private scratch folder, all of them typeset at
-// once, their DVI files joined, one dvipdfmx run, the PDF checked and moved into place. Every
+// once, each group of pieces made into a PDF as soon as its pieces are typeset (its DVI files
+// joined, one dvipdfmx run), the groups' PDFs joined, the PDF checked and moved into place. Every
 // program runs in the sandbox, with a clean environment and a CPU limit; a signal stops them all
 // at once and removes the folder.
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include "pdf/overflow.h"
 #include "pdf/pdf.h"
 #include "pdf/pdf_check.h"
+#include "pdf/pdf_groups.h"
 #include "pdf/pieces.h"
 #include "pdf/process.h"
 #include "pdf/sandbox.h"
@@ -139,25 +141,29 @@ class ProgressLine {
   size_t width_ = 0;
 };
 
-// The programs of a run, found along PATH; dviconcat only when there are pieces to join.
+// The programs of a run, found along PATH; dviconcat only when there are pieces to join, and
+// qpdf, which joins PDF files, where it is installed (without it the pieces make one group).
 struct Tools {
-  std::string engine, dvipdfmx, dviconcat, kpsewhich;
+  std::string engine, dvipdfmx, dviconcat, kpsewhich, qpdf;
   std::vector<std::string> all() const {
     std::vector<std::string> programs = {engine, dvipdfmx, kpsewhich};
     if (!dviconcat.empty()) programs.push_back(dviconcat);
+    if (!qpdf.empty()) programs.push_back(qpdf);
     return programs;
   }
 };
 
 Tools find_tools(const std::string& engine, bool join) {
-  const char* path = std::getenv("PATH");
+  const char* found_path = std::getenv("PATH");
+  const std::string path = found_path ? found_path : "/usr/local/bin:/usr/bin:/bin";
   auto find = [&](const std::string& program) {
-    std::string found = find_program(program, path ? path : "/usr/local/bin:/usr/bin:/bin");
+    std::string found = find_program(program, path);
     if (found.empty()) fatal(msg::program_missing, with_package(program));
     return found;
   };
-  Tools tools{find(engine), find("dvipdfmx"), join ? find("dviconcat") : "", ""};
+  Tools tools{find(engine), find("dvipdfmx"), join ? find("dviconcat") : "", "", ""};
   tools.kpsewhich = find("kpsewhich");
+  if (join) tools.qpdf = find_program("qpdf", path);
   return tools;
 }
 
@@ -270,30 +276,117 @@ void show_progress(Run& run, const std::vector<Piece>& pieces, const std::vector
                     std::to_string(pieces.size()) + " pieces running");
 }
 
-// Typesets every piece at once; their exits in piece order. A piece over its time limit stops
-// them all and ends the run.
-std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces) {
+// The groups of pieces that become a PDF each, and the steps that make it.
+struct Groups {
+  size_t count = 1;
+  size_t pieces = 1;
+  size_t first(size_t group) const { return group_start(group, count, pieces); }
+  size_t of_piece(size_t piece) const {
+    size_t group = 0;
+    while (first(group + 1) <= piece) ++group;
+    return group;
+  }
+  long sheets(const std::vector<Piece>& all, size_t group) const {
+    long sheets = 0;
+    for (size_t i = first(group); i < first(group + 1); ++i) sheets += all[i].sheets;
+    return sheets;
+  }
+};
+
+std::string piece_name(size_t piece) {
+  return "piece" + std::to_string(piece + 1);
+}
+
+std::string group_name(size_t group) {
+  return "group" + std::to_string(group + 1);
+}
+
+// The PDF of a group: the run's own when there is only one.
+std::string group_pdf(const Groups& groups, size_t group) {
+  return groups.count == 1 ? "out.pdf" : group_name(group) + ".pdf";
+}
+
+// The step that joins the DVI files of a group's pieces, or makes its PDF from them.
+Spawn join_step(const Run& run, const std::vector<Piece>& pieces, const Groups& groups,
+                size_t group) {
+  std::vector<std::string> argv = {run.tools.dviconcat, "-o", group_name(group) + ".dvi"};
+  for (size_t i = groups.first(group); i < groups.first(group + 1); ++i) {
+    argv.push_back(piece_name(i) + ".dvi");
+  }
+  return step(run, std::move(argv), group_name(group) + "-join.log",
+              cpu_limit(run.job, groups.sheets(pieces, group)));
+}
+
+Spawn convert_step(const Run& run, const std::vector<Piece>& pieces, const Groups& groups,
+                   size_t group) {
+  const bool alone = groups.first(group + 1) - groups.first(group) == 1;
+  std::vector<std::string> argv = {run.tools.dvipdfmx};
+  for (const std::string& map : run.engine.font_maps) argv.insert(argv.end(), {"-f", map});
+  argv.insert(argv.end(), {"-o", group_pdf(groups, group),
+                           (alone ? piece_name(groups.first(group)) : group_name(group)) + ".dvi"});
+  return step(run, std::move(argv), group_name(group) + ".log",
+              cpu_limit(run.job, groups.sheets(pieces, group)));
+}
+
+[[noreturn]] void step_failed(Run& run, const Spawn& spawn, const Exit& exit, long first_line,
+                              long last_line);
+
+// What a child of the run does: typesets a piece, joins a group's DVI files, or makes its PDF.
+struct Task {
+  enum Kind { typeset, join, convert } kind;
+  size_t index;
+  Spawn spawn;
+};
+
+// Typesets every piece at once, and makes each group's PDF once its pieces are typeset, while
+// no piece has failed; the pieces' exits in piece order. A piece over its time limit, and a
+// failed step of a group, stop them all and end the run.
+std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces, const Groups& groups) {
   Children children(run.signals);
+  std::vector<Task> tasks;
+  auto start = [&](Task task) {
+    if (!children.start(task.spawn)) start_failed(task.spawn.argv[0], errno);
+    tasks.push_back(std::move(task));
+  };
   std::vector<PageCounter> counters;
   for (size_t i = 0; i < pieces.size(); ++i) {
-    const std::string name = "piece" + std::to_string(i + 1);
-    write_whole_file(run.scratch.file(name + ".tex"), pieces[i].text);
-    Spawn spawn = piece_step(run, pieces[i], name);
-    if (!children.start(spawn)) start_failed(spawn.argv[0], errno);
-    counters.emplace_back(spawn.log_path);
+    write_whole_file(run.scratch.file(piece_name(i) + ".tex"), pieces[i].text);
+    start(Task{Task::typeset, i, piece_step(run, pieces[i], piece_name(i))});
+    counters.emplace_back(tasks.back().spawn.log_path);
   }
   std::vector<Exit> exits(pieces.size());
   std::vector<Exit*> done(pieces.size(), nullptr);
+  std::vector<size_t> waiting(groups.count);  // pieces of each group still being typeset
+  for (size_t g = 0; g < groups.count; ++g) waiting[g] = groups.first(g + 1) - groups.first(g);
+  bool failed = false;
   const auto tick = std::chrono::milliseconds(run.progress.on() ? 100 : -1);
   while (children.running() > 0) {
     if (std::optional<Children::Ended> ended = children.wait_any(tick)) {
-      exits[ended->child] = ended->exit;
-      done[ended->child] = &exits[ended->child];
-      const Piece& piece = pieces[ended->child];
-      if (ended->exit.over_time) {
+      const Task task = tasks[ended->child];
+      const Exit exit = ended->exit;
+      const size_t g = task.kind == Task::typeset ? groups.of_piece(task.index) : task.index;
+      const Piece& first = pieces[groups.first(g)];
+      const Piece& last = pieces[groups.first(g + 1) - 1];
+      if (task.kind == Task::typeset) {
+        exits[task.index] = exit;
+        done[task.index] = &exits[task.index];
+        const Piece& piece = pieces[task.index];
+        if (exit.over_time) {
+          children.stop_all();
+          over_time(run.job, cpu_limit(run.job, piece.sheets), piece.body_start,
+                    piece.body_start + piece.body_lines - 1);
+        }
+        failed = failed || exit.status != 0;
+        if (!failed && --waiting[g] == 0) {
+          start(groups.first(g + 1) - groups.first(g) > 1
+                    ? Task{Task::join, g, join_step(run, pieces, groups, g)}
+                    : Task{Task::convert, g, convert_step(run, pieces, groups, g)});
+        }
+      } else if (exit.status != 0 || exit.over_time) {
         children.stop_all();
-        over_time(run.job, cpu_limit(run.job, piece.sheets), piece.body_start,
-                  piece.body_start + piece.body_lines - 1);
+        step_failed(run, task.spawn, exit, first.body_start, last.body_start + last.body_lines - 1);
+      } else if (task.kind == Task::join) {
+        start(Task{Task::convert, g, convert_step(run, pieces, groups, g)});
       }
     }
     if (run.signals.caught()) stopped_by_signal();
@@ -380,40 +473,35 @@ std::vector<std::string> collect_warnings(const Run& run, const std::vector<Piec
   return warnings;
 }
 
-// Runs a step over the whole document (joining, making the PDF): a failure ends the run with the
-// step's log kept.
-void run_whole_step(Run& run, const Spawn& spawn) {
-  Exit exit = run_step(run, spawn);
-  if (exit.over_time) {
-    over_time(run.job, spawn.cpu_seconds, 1, count_lines(run.job.document));
-  }
-  if (exit.status != 0) {
-    fatal(msg::typeset_failed, keep_log(spawn.log_path, run.job, run.scratch));
-  }
+// A step over a group or the whole document (joining, making the PDF) failed or ran over its
+// time: the run ends, with the step's log kept.
+[[noreturn]] void step_failed(Run& run, const Spawn& spawn, const Exit& exit, long first_line,
+                              long last_line) {
+  if (exit.over_time) over_time(run.job, spawn.cpu_seconds, first_line, last_line);
+  fatal(msg::typeset_failed, keep_log(spawn.log_path, run.job, run.scratch));
 }
 
-// The PDF of the typeset pieces, checked complete: every page there, its end whole.
-std::string make_pdf(Run& run, size_t pieces, long sheets) {
-  std::string dvi = "piece1.dvi";
-  if (pieces > 1) {
-    run.progress.show("joining the " + std::to_string(pieces) + " pieces of " +
-                      std::to_string(sheets) + " sheets");
-    std::vector<std::string> argv = {run.tools.dviconcat, "-o", "all.dvi"};
-    for (size_t i = 0; i < pieces; ++i) argv.push_back("piece" + std::to_string(i + 1) + ".dvi");
-    run_whole_step(run, step(run, std::move(argv), "dviconcat.log", cpu_limit(run.job, sheets)));
-    dvi = "all.dvi";
+// The PDF of the groups' PDFs, checked complete: every page there, its end whole.
+std::string make_pdf(Run& run, const Groups& groups, long sheets) {
+  if (groups.count > 1) {
+    run.progress.show("joining the PDF files of " + std::to_string(groups.count) +
+                      " groups of pieces");
+    std::vector<std::string> argv = {run.tools.qpdf, "--empty", "--pages"};
+    for (size_t g = 0; g < groups.count; ++g) argv.push_back(group_pdf(groups, g));
+    argv.insert(argv.end(), {"--", "--object-streams=generate", "out.pdf"});
+    Spawn join = step(run, std::move(argv), "qpdf.log", cpu_limit(run.job, sheets));
+    Exit exit = run_step(run, join);
+    // 3: done, with warnings.
+    if (exit.over_time || (exit.status != 0 && exit.status != 3)) {
+      step_failed(run, join, exit, 1, count_lines(run.job.document));
+    }
   }
-  run.progress.show("making the PDF of " + std::to_string(sheets) + " sheets");
-  std::vector<std::string> argv = {run.tools.dvipdfmx};
-  for (const std::string& map : run.engine.font_maps) argv.insert(argv.end(), {"-f", map});
-  argv.insert(argv.end(), {"-o", "out.pdf", dvi});
-  run_whole_step(run, step(run, std::move(argv), "dvipdfmx.log", cpu_limit(run.job, sheets)));
-  std::string pdf = read_whole_file(run.scratch.file("out.pdf"));
+  std::string bytes = read_whole_file(run.scratch.file("out.pdf"));
   // dvipdfmx reports success even when the disk was full.
-  if (std::string fault = pdf_fault(pdf, sheets); !fault.empty()) {
+  if (std::string fault = pdf_fault(bytes, sheets); !fault.empty()) {
     fatal(msg::pdf_incomplete, fault);
   }
-  return pdf;
+  return bytes;
 }
 
 // Puts the PDF at `target` through a temporary file of the target's folder, so that an older
@@ -475,16 +563,26 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
       shape.cuttable() ? shape.preamble_lines : count_lines(preamble_of(document)) + 1;
   long sheets = 0;
   for (const Piece& piece : pieces) sheets += piece.sheets;
+  Groups groups;
+  groups.pieces = pieces.size();
+  if (pieces.size() > 1 && !tools.qpdf.empty()) {
+    std::vector<PieceCharacters> characters;
+    const bool utf8 = engine.options.empty() || engine.options[0] != "-kanji=sjis";
+    for (const Piece& piece : pieces) {
+      characters.push_back(piece_characters(piece.text, utf8));
+    }
+    groups.count = group_count(characters);
+  }
 
   // Declared before the scratch folder: a signal ends the process after the folder is removed.
   SignalWatch signals;
   Scratch scratch;
   Run run{job, engine, tools, signals, scratch, {}, nullptr, ProgressLine(job.progress)};
   confine(run);
-  std::vector<Exit> exits = typeset_pieces(run, pieces);
+  std::vector<Exit> exits = typeset_pieces(run, pieces, groups);
   report_failed_pieces(run, pieces, exits, preamble_lines);
   const std::vector<std::string> warnings = collect_warnings(run, pieces);
-  std::string pdf = make_pdf(run, pieces.size(), sheets);
+  std::string pdf = make_pdf(run, groups, sheets);
   if (signals.caught()) stopped_by_signal();
   run.progress.clear();
   if (!job.pdf_path.empty()) {
