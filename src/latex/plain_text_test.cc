@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "latex/accented_letters.h"
 #include "text/error.h"
 
 namespace {
@@ -101,6 +102,25 @@ TEST(PlainLatex, LettersBeyondLatinExtendedAFromTheirAccents) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(latex(c.text), c.expected);
+  }
+}
+
+TEST(PlainLatex, TheSpelledOutLatinLettersAreTheirDecompositions) {
+  // The Latin-1 and Latin Extended-A letters are spelled out by hand; each that Unicode
+  // decomposes must be the letter and the accents its decomposition names, as the letters beyond
+  // are built. The hand table writes å with its T1 letter command and puts the accents of
+  // ì í î ï on the i itself, where T1 has them as one glyph.
+  const std::vector<std::pair<char32_t, std::string>> spelled_otherwise = {
+      {U'Å', "\\AA{}"}, {U'å', "\\aa{}"}, {U'ì', "\\`i"},
+      {U'í', "\\'i"},   {U'î', "\\^i"},   {U'ï', "\\\"i"},
+  };
+  for (char32_t code = 0xC0; code <= 0x17F; ++code) {
+    std::string built;
+    if (!append_t1_letter(built, code)) continue;
+    for (const auto& [letter, spelled] : spelled_otherwise) {
+      if (letter == code) built = spelled;
+    }
+    EXPECT_EQ(latex(std::u32string(1, code)), built) << std::hex << static_cast<unsigned>(code);
   }
 }
 
