@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "latex/accented_letters.h"
 #include "latex/plain_text.h"
 #include "tex_tools.h"
 
@@ -218,6 +219,50 @@ TEST_F(PlainTypeset, LettersBuiltFromTheirAccents) {
   for (bool platex : {true, false}) {
     SCOPED_TRACE(platex ? "platex" : "latex");
     typeset(lines, platex);
+  }
+}
+
+TEST_F(PlainTypeset, EveryVietnameseLetterReadsBack) {
+  // Each letter of the T5 fonts, sixteen a line, in a Vietnamese word (ơ starts each line): its
+  // glyph, also of the letters with two accents written by their slot, must come back as the
+  // letter it is.
+  std::vector<Line> lines;
+  std::string bytes;
+  for (char32_t code = 0x80; code < 0x1F00; ++code) {
+    if (!is_t5_letter(code)) continue;
+    if (bytes.empty()) append_utf8(bytes, 0x1A1);
+    append_utf8(bytes, code);
+    bytes += ' ';
+    if (bytes.size() > 60) {
+      lines.push_back({bytes, Encoding::utf8, bytes});
+      bytes.clear();
+    }
+  }
+  if (!bytes.empty()) lines.push_back({bytes, Encoding::utf8, bytes});
+  ASSERT_GT(lines.size(), 5u);
+  typeset(lines, true);
+}
+
+TEST_F(PlainTypeset, EveryLetterBuiltFromItsAccentsTypesets) {
+  // Every letter beyond Latin Extended-A that T1 builds from a letter and its accents: no error,
+  // no missing character, every font embedded (pdftotext gives some accents apart).
+  for (bool platex : {true, false}) {
+    SCOPED_TRACE(platex ? "platex" : "latex");
+    std::vector<Line> lines;
+    std::string bytes;
+    for (char32_t code = 0x180; code < 0x10000; ++code) {
+      std::string latex;
+      if (is_t5_letter(code) || !append_t1_letter(latex, code)) continue;
+      append_utf8(bytes, code);
+      bytes += ' ';
+      if (bytes.size() > 60) {
+        lines.push_back({bytes, Encoding::utf8, ""});
+        bytes.clear();
+      }
+    }
+    if (!bytes.empty()) lines.push_back({bytes, Encoding::utf8, ""});
+    ASSERT_GT(lines.size(), 5u);
+    typeset(lines, platex, false);
   }
 }
 

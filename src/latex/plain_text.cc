@@ -179,7 +179,8 @@ bool append_character(std::string& out, std::u32string_view text, size_t i, size
   }
   if (is_never_printable(code)) return false;
   if (is_jis_x0208(code)) {
-    if (!platex) return false;
+    // Without pLaTeX, a letter of JIS X 0208 that T1 builds (the Ångström sign) is built.
+    if (!platex) return append_t1_letter(out, code);
     append_utf8(out, code);
     return true;
   }

@@ -168,6 +168,8 @@ TEST(PlainLatex, StopsAtACharacterThatCannotBePrinted) {
   }
   // Without pLaTeX, the Latin characters still print.
   EXPECT_EQ(latex(U"Müller ½ & Søn", false), "M\\\"uller \\textonehalf{} \\& S\\o{}n");
+  // ... and so do the Latin letters of JIS X 0208 (the Ångström sign), built.
+  EXPECT_EQ(latex(U"\u212B", false), "\\r{A}");
 }
 
 std::string line_error(std::string_view bytes, Encoding encoding, bool platex = true) {
