@@ -2,11 +2,14 @@
 // that go with it, and a small sheet of 2 x 2.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "form/form.h"
+#include "latex/document_map.h"
 #include "latex/frame.h"
 #include "latex/label.h"
 #include "latex/text_output.h"
@@ -14,46 +17,18 @@
 
 namespace fixtures {
 
+// The numbers of a sheet type stand in the order of its type line: left, top, offset, gap, width,
+// pitch, cols, rows, box_x, box_top, box_w, box_h, pad.
+
 // Three columns of 66 mm and eight rows of 34 mm (a 200 x 272 mm picture), label boxes of
 // 64 x 30.9 mm with 2 mm kept free at their top and bottom.
 inline SheetType office_sheet() {
-  SheetType sheet;
-  sheet.name = "T24";
-  sheet.description = "3 x 8";
-  sheet.left_margin = 8;
-  sheet.top_margin = 12.5;
-  sheet.paper_offset = 0;
-  sheet.col_gap = 2;
-  sheet.col_width = 66;
-  sheet.row_pitch = 34;
-  sheet.cols = 3;
-  sheet.rows = 8;
-  sheet.box_x = 1;
-  sheet.box_top = 1;
-  sheet.box_width = 64;
-  sheet.box_height = 30.9;
-  sheet.box_pad = 2;
-  return sheet;
+  return SheetType{"T24", "3 x 8", 8, 12.5, 0, 2, 66, 34, 3, 8, 1, 1, 64, 30.9, 2};
 }
 
 // Two columns and two rows, so that sheets change often.
 inline SheetType small_sheet() {
-  SheetType sheet;
-  sheet.name = "Q4";
-  sheet.description = "2x2";
-  sheet.left_margin = 10;
-  sheet.top_margin = 12;
-  sheet.col_gap = 4;
-  sheet.col_width = 90;
-  sheet.row_pitch = 130;
-  sheet.cols = 2;
-  sheet.rows = 2;
-  sheet.box_x = 2;
-  sheet.box_top = 2;
-  sheet.box_width = 86;
-  sheet.box_height = 120;
-  sheet.box_pad = 3;
-  return sheet;
+  return SheetType{"Q4", "2x2", 10, 12, 0, 4, 90, 130, 2, 2, 2, 2, 86, 120, 3};
 }
 
 // The office sheet as a form-file type line.
@@ -103,6 +78,38 @@ inline LabelRecord make_label(std::initializer_list<std::string_view> lines) {
   LabelRecord label;
   for (std::string_view line : lines) label.add_line(line);
   return label;
+}
+
+// A document the writers wrote, with the map they kept of it.
+struct MappedDocument {
+  std::string text;
+  DocumentMap map;
+};
+
+// `sheets` office sheets, sheet s (from 1) holding the labels `labels(s)` at positions 1, 2 ...,
+// written with a map; `pre` is the form file's @pre line, `extra_pre` the line after it.
+inline MappedDocument write_mapped(int sheets,
+                                   const std::function<std::vector<LabelRecord>(int)>& labels,
+                                   LabelStyle style = {}, std::string pre = "",
+                                   std::string_view extra_pre = {}) {
+  MappedDocument doc;
+  TextOutput output(doc.text);
+  output.count_lines();
+  const SheetType sheet = office_sheet();
+  const PageSize page = page_size_of(sheet);
+  FormSettings settings;
+  settings.pre = std::move(pre);
+  write_preamble(output, sheet, page, settings, extra_pre, &doc.map);
+  for (int s = 1; s <= sheets; ++s) {
+    if (s > 1) write_page_break(output, page, &doc.map);
+    int32_t position = 1;
+    for (const LabelRecord& label : labels(s)) {
+      write_label(output, sheet, page, style, position++, label, &doc.map);
+    }
+  }
+  write_trailer(output, &doc.map);
+  output.flush();
+  return doc;
 }
 
 }  // namespace fixtures

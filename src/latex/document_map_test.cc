@@ -20,43 +20,29 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-struct Mapped {
-  std::string text;
-  DocumentMap map;
-};
-
 // `sheets` office sheets holding labels of one, two and three lines, each line's text its data
-// line number, written by the writers with a map.
-Mapped write_mapped(int sheets, bool frame) {
-  Mapped doc;
-  TextOutput output(doc.text);
-  output.count_lines();
-  const SheetType sheet = fixtures::office_sheet();
-  const PageSize page = page_size_of(sheet);
-  FormSettings settings;
-  settings.pre = "\\RequirePackage{otf}";
-  write_preamble(output, sheet, page, settings, "\\usepackage{textcomp}", &doc.map);
-  for (int s = 1; s <= sheets; ++s) {
-    if (s > 1) write_page_break(output, page, &doc.map);
-    for (int lines = 1; lines <= 3; ++lines) {
-      LabelRecord label;
-      for (int k = 0; k < lines; ++k) {
-        long data_line = 100 * s + 10 * lines + k;
-        label.add_line(std::to_string(data_line) + " ", data_line);
-      }
-      write_label(output, sheet, page, LabelStyle{frame, Align::left}, lines * 4, label, &doc.map);
-    }
-  }
-  EXPECT_FALSE(doc.map.cuttable());  // the last sheet is still open
-  write_trailer(output, &doc.map);
-  output.flush();
-  return doc;
+// line number.
+fixtures::MappedDocument write_numbered(int sheets, bool frame) {
+  return fixtures::write_mapped(
+      sheets,
+      [](int s) {
+        std::vector<LabelRecord> labels;
+        for (int lines = 1; lines <= 3; ++lines) {
+          LabelRecord& label = labels.emplace_back();
+          for (int k = 0; k < lines; ++k) {
+            long data_line = 100 * s + 10 * lines + k;
+            label.add_line(std::to_string(data_line) + " ", data_line);
+          }
+        }
+        return labels;
+      },
+      LabelStyle{frame, Align::left}, "\\RequirePackage{otf}", "\\usepackage{textcomp}");
 }
 
 TEST(DocumentMap, TheWritersNoteWhereTheyWrote) {
   for (bool frame : {false, true}) {
     SCOPED_TRACE(frame ? "framed" : "unframed");
-    const Mapped doc = write_mapped(3, frame);
+    const fixtures::MappedDocument doc = write_numbered(3, frame);
     const std::vector<std::string> lines = lines_of(doc.text);
     const DocumentMap& map = doc.map;
     ASSERT_GT(map.preamble_lines, 2);
@@ -73,6 +59,10 @@ TEST(DocumentMap, TheWritersNoteWhereTheyWrote) {
     }
     EXPECT_EQ(map.sheets.back().last + 1, static_cast<long>(lines.size()));
     EXPECT_TRUE(map.cuttable());
+    // Until the last sheet is closed, the document is not whole.
+    DocumentMap open = map;
+    open.sheets.back().last = 0;
+    EXPECT_FALSE(open.cuttable());
 
     ASSERT_EQ(map.labels.size(), 3u * 6);
     for (const LabelLine& label : map.labels) {

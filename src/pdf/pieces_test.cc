@@ -15,33 +15,20 @@
 namespace pdf {
 namespace {
 
-struct Mapped {
-  std::string text;
-  DocumentMap map;
-};
-
 // A document as gumsheet writes it, with its map: `sheets` sheets of two labels, each label line
 // naming its sheet and label.
-Mapped document(int sheets, const std::string& pre = "") {
-  Mapped doc;
-  TextOutput output(doc.text);
-  output.count_lines();
-  const SheetType sheet = fixtures::office_sheet();
-  const PageSize page = page_size_of(sheet);
-  FormSettings settings;
-  settings.pre = pre;
-  write_preamble(output, sheet, page, settings, {}, &doc.map);
-  for (int s = 1; s <= sheets; ++s) {
-    if (s > 1) write_page_break(output, page, &doc.map);
-    for (int l = 1; l <= 2; ++l) {
-      LabelRecord label =
-          fixtures::make_label({"s" + std::to_string(s) + "l" + std::to_string(l) + " "});
-      write_label(output, sheet, page, LabelStyle{}, l, label, &doc.map);
-    }
-  }
-  write_trailer(output, &doc.map);
-  output.flush();
-  return doc;
+fixtures::MappedDocument document(int sheets, const std::string& pre = "") {
+  return fixtures::write_mapped(
+      sheets,
+      [](int s) {
+        std::vector<LabelRecord> labels;
+        for (int l = 1; l <= 2; ++l) {
+          labels.push_back(
+              fixtures::make_label({"s" + std::to_string(s) + "l" + std::to_string(l) + " "}));
+        }
+        return labels;
+      },
+      LabelStyle{}, pre);
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -63,7 +50,7 @@ TEST(Pieces, PieceCountFollowsSheetsAndJobs) {
 }
 
 TEST(Pieces, PiecesHoldEverySheetOnceAndMapBackToTheirLines) {
-  const Mapped doc = document(10, "\\RequirePackage{otf}");
+  const fixtures::MappedDocument doc = document(10, "\\RequirePackage{otf}");
   const std::string& text = doc.text;
   const std::vector<std::string> lines = lines_of(text);
   std::set<long> label_lines;
@@ -103,7 +90,7 @@ TEST(Pieces, PiecesHoldEverySheetOnceAndMapBackToTheirLines) {
 }
 
 TEST(Pieces, TheWholeDocumentMapsEachLineToItself) {
-  const Mapped doc = document(2);
+  const fixtures::MappedDocument doc = document(2);
   Piece piece = whole_document(doc.text, doc.map);
   EXPECT_EQ(piece.text, doc.text);
   EXPECT_EQ(piece.sheets, 2);
@@ -111,7 +98,7 @@ TEST(Pieces, TheWholeDocumentMapsEachLineToItself) {
 }
 
 TEST(Pieces, AnAddedPreambleLineKeepsTheMapToTheDocument) {
-  const Mapped doc = document(6);
+  const fixtures::MappedDocument doc = document(6);
   const std::vector<std::string> lines = lines_of(doc.text);
   std::vector<Piece> pieces = cut_pieces(doc.text, doc.map, 2);
   pieces.push_back(whole_document(doc.text, doc.map));
