@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -67,6 +68,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const std::filesystem::path& dir = fuzz::scratch_dir();
   for (const auto& [name, bytes] : fixtures()) fuzz::write_file(dir / name, bytes);
   if (::chdir(dir.c_str()) != 0) fuzz::fail("cannot enter the scratch directory");
+  // --save-printer writes the user's printers.cfg: here, one inside the scratch directory, which is
+  // cleaned after every input. No printer of the environment applies.
+  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  ::unsetenv("GUMSHEET_PRINTER");
   // A data file "-" reads standard input, which must not wait for a terminal.
   if (std::freopen("/dev/null", "rb", stdin) == nullptr) fuzz::fail("no /dev/null");
   if (std::freopen("/dev/null", "wb", stdout) == nullptr) fuzz::fail("no /dev/null");

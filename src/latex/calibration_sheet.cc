@@ -15,7 +15,7 @@ constexpr double half_mm_tick = 0.8;  // half millimetres
 // nearer), so that neighbours never touch; a minus and a plus beyond the ends give the sides.
 constexpr double number_step = 1.25;      // mm, from the line to the first row or column and on
 constexpr double sign_distance = 6.2;     // mm from the edge to the sign
-constexpr double tag_distance = 8.4;      // mm from the edge to the name of the reading
+constexpr double tag_distance = 9.0;      // mm from the edge to the name of the reading
 constexpr double text_block_max = 130.0;  // mm: the width of the instructions
 
 // Every picture position and size goes through here, multiplied by the printer's scale.
@@ -190,7 +190,17 @@ void write_calibration_sheet(TextOutput& output, const SheetType& sheet,
     top_scale(pen, at, corner.y_tag.empty() ? "" : "\\tiny " + corner.y_tag);
   }
 
+  // The instructions in the middle of the page, on white, so that the boxes below them do not
+  // cross their lines.
   double width = std::min(text_block_max, 0.8 * page.text_width);
-  pen.text(0.5 * page.text_width, 0.5 * page.text_height, instructions(text, width));
+  output.print("\\newsavebox{\\calibrationtext}%%");
+  output.print("\\sbox{\\calibrationtext}{%s}%%", {instructions(text, width)});
+  double cx = 0.5 * page.text_width, cy = 0.5 * page.text_height;
+  pen.text(cx, cy,
+           "\\special{color push gray 1}"
+           "\\rule[\\dimexpr-\\dp\\calibrationtext-2mm\\relax]{\\dimexpr\\wd\\calibrationtext+"
+           "4mm\\relax}"
+           "{\\dimexpr\\ht\\calibrationtext+\\dp\\calibrationtext+4mm\\relax}\\special{color pop}");
+  pen.text(cx, cy, "\\usebox{\\calibrationtext}");
   write_trailer(output);
 }
