@@ -14,6 +14,7 @@
 #include "form/form.h"
 #include "support.h"
 #include "text/error.h"
+#include "text/file_encoding.h"
 #include "text/file_handle.h"
 
 namespace {
@@ -45,6 +46,7 @@ Outcome convert(TextInput& input, RunOptions options) {
 
 Outcome convert_memory(std::string_view bytes, const RunOptions& options) {
   auto input = std::make_unique<TextInput>(bytes, "fuzz.dat", options.input_mode());
+  if (options.plain) input->decode_from(detect_encoding(bytes));
   return convert(*input, options);
 }
 
@@ -85,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   convert_memory(bytes, plain_text);
   try {
     TextInput csv(bytes, "fuzz.csv", InputMode::lossless);
+    csv.decode_from(detect_encoding(bytes));
     std::string document;
     TextOutput output(document);
     convert_csv_document(csv, CsvOptions{}, output, fixtures::small_sheet(), FormSettings{},

@@ -78,7 +78,9 @@ TEST_F(CsvE2e, ExportsTypesetOneLabelARow) {
     SCOPED_TRACE(e.file);
     harness::Result r = convert(e.file, e.options);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, e.file == "cp932.csv"
+                         ? "cp932.csv: read as Shift_JIS (--encoding= to choose)\n"
+                         : "");
     std::string stem = e.file.substr(0, e.file.find('.'));
     std::string tex = dir_.read(stem + ".tex").value_or("");
     size_t lines = 0, puts = 0;
@@ -122,7 +124,7 @@ TEST_F(CsvE2e, FaultyExportsLeaveNoDocument) {
     std::vector<std::string> options;
     std::string err;
   } cases[] = {
-      {"open_quote.csv", {"--csv"}, "ERROR: quote not closed : open_quote.csv:3\n"},
+      {"open_quote.csv", {"--csv"}, "ERROR: quote not closed : open_quote.csv:3: column 2\n"},
       {"eleven_lines.csv", {"--csv"}, "ERROR: Label lines too many! : eleven_lines.csv:3\n"},
       {"contacts.csv",
        {"--csv", "--columns=Name,Town"},
@@ -156,7 +158,7 @@ TEST_F(CsvE2e, TheDocumentIsReplacedOnlyWhenTheWholeExportConverted) {
   dir_.write("list.csv", rows + "\"Last,City\n");
   harness::Result r = run_in(dir_, args);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: quote not closed : list.csv:3001\n");
+  EXPECT_EQ(r.err, "ERROR: quote not closed : list.csv:3001: column 1\n");
   EXPECT_EQ(dir_.read("list.tex"), "the old document\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
   // The same to standard output: nothing written.
@@ -194,5 +196,5 @@ TEST_F(CsvE2e, CtrlZIsDataUnlessItEndsTheFile) {
   r = run_in(dir_,
              {"--csv", "-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6", "list.csv"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: character cannot be printed : list.csv:2: U+001A\n");
+  EXPECT_EQ(r.err, "ERROR: character cannot be printed : list.csv:2: column 2: U+001A\n");
 }

@@ -99,7 +99,7 @@ std::vector<std::string> plain_lines(const std::vector<std::string>& typed, bool
   std::vector<std::string> lines;
   for (const std::string& text : typed) {
     std::string line;
-    append_plain_line(line, text, Encoding::utf8, platex, "list.dat", 1);
+    append_plain_line(line, text, platex, TextPlace("list.dat", 1));
     lines.push_back(line);
   }
   return lines;

@@ -94,7 +94,9 @@ TEST_F(PlainE2e, AddressListsTypesetAsTyped) {
     SCOPED_TRACE(list.name);
     harness::Result r = convert(list.bytes, {"--plain"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // The Shift_JIS list is told apart from the file's bytes, and the guess is told.
+    EXPECT_EQ(r.err,
+              list.name == "cp932" ? "list.dat: read as Shift_JIS (--encoding= to choose)\n" : "");
     std::string tex = dir_.read("list.tex").value_or("");
     // The fonts' line, then the line of the macro that fits each line into its box.
     size_t fonts = tex.find("\\special{papersize=210mm,297mm}\n" + preamble_line);
@@ -117,9 +119,15 @@ TEST_F(PlainE2e, LinesThatCannotBeReadOrPrinted) {
     std::vector<std::string> options;
     std::string bytes, err;
   } cases[] = {
+      // A file that mixes encodings: the line that does not fit the encoding of the rest.
       {{"--plain"},
-       "#\nfine\nab\xff\xfe\n",
-       "ERROR: neither UTF-8 nor Shift_JIS : list.dat:3: byte 3 (0xFF)\n"},
+       "#\nJ\xc3\xbcrgen M\xc3\xbcller\nStra\xc3\x9f"
+       "e 5\n#\nFran\xe7oise\n",
+       "ERROR: not UTF-8 : list.dat:5: byte 5 (0xE7)\n"},
+      {{"--plain"},
+       "#\n\x93\x8c\x8b\x9e\x93\x73\n\x91\xe5\x8d\xe3\x95\x7b\n#\nab\xff\n",
+       "list.dat: read as Shift_JIS (--encoding= to choose)\n"
+       "ERROR: not Shift_JIS : list.dat:5: byte 3 (0xFF)\n"},
       {{"--plain"},
        "#\nab\x07"
        "cd\n",
@@ -138,7 +146,7 @@ TEST_F(PlainE2e, LinesThatCannotBeReadOrPrinted) {
        "ERROR: character cannot be printed : list.dat:3: U+1F600 (\xf0\x9f\x98\x80)\n"},
       {{"--csv"},
        "Name,City\nNguy\xe1\xbb\x85n,H\xc3\xa0 N\xe1\xbb\x99i\nZo\xc3\xab,\xe1\xba\x9e\n",
-       "ERROR: character cannot be printed : list.dat:3: U+1E9E (\xe1\xba\x9e)\n"},
+       "ERROR: character cannot be printed : list.dat:3: column 2: U+1E9E (\xe1\xba\x9e)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

@@ -1,6 +1,6 @@
 // Plain-text label lines typeset for real: a multilingual address list, read from UTF-8 and
-// from Shift_JIS (CP932) bytes, converted by append_plain_line into a document of the shape
-// gumsheet writes, typeset by platex (or latex) and dvipdfmx. pdftotext must give every line
+// from Shift_JIS (CP932) bytes, decoded and converted by append_plain_line into a document of the
+// shape gumsheet writes, typeset by platex (or latex) and dvipdfmx. pdftotext must give every line
 // back as typed, the log must report no error and no missing character, and every font must be
 // embedded.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "latex/accented_letters.h"
 #include "latex/plain_text.h"
 #include "tex_tools.h"
+#include "text/decoder.h"
 
 namespace {
 
@@ -48,9 +49,9 @@ std::string plain_document(const std::vector<Line>& lines, bool platex) {
          "\\noindent%\n"
          "\\begin{picture}(210,288)(0,0)\n";
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string text;
-    append_plain_line(text, lines[i].bytes, lines[i].encoding, platex, "list.dat",
-                      static_cast<long>(i) + 1);
+    std::string utf8, text;
+    Decoder(lines[i].encoding).decode(lines[i].bytes, true, utf8);
+    append_plain_line(text, utf8, platex, TextPlace("list.dat", static_cast<long>(i) + 1));
     tex << "\\put(10," << 278 - 10 * static_cast<int>(i) << "){\\makebox(190,9)"
         << alignments[i % 3] << "{%\n\\normalsize " << text << " \n}}\n";
   }
@@ -124,7 +125,7 @@ class PlainTypeset : public ::testing::Test {
 };
 
 TEST_F(PlainTypeset, MultilingualAddressListWithPlatex) {
-  const Encoding utf8 = Encoding::automatic;
+  const Encoding utf8 = Encoding::utf8;
   const Encoding sjis = Encoding::shift_jis;
   const std::vector<Line> lines = {
       {"Ms. Claire Dubois & Fils", utf8, "Ms. Claire Dubois & Fils"},
@@ -182,7 +183,7 @@ TEST_F(PlainTypeset, MultilingualAddressListWithPlatex) {
        sjis, "〒100-0001 東京都 表示ソ能"},
       {"\x83\x7b\x83\x7d\x83\x5e\x83\x5f\x83\x7e {\\} & 5%", sjis, "ボマタダミ {\\} & 5%"},
       {"\xfb\xfc\x8b\xb4 \xfa\xb1 \xee\xe0 \x87\x40\x87\x41 \x87\x8a", sjis, "髙橋 﨑 髙 ①② ㈱"},
-      {"\xca\xdd\xb6\xb8 \xb6\xc0\xb6\xc5", Encoding::automatic, "ﾊﾝｶｸ ｶﾀｶﾅ"},
+      {"\xca\xdd\xb6\xb8 \xb6\xc0\xb6\xc5", sjis, "ﾊﾝｶｸ ｶﾀｶﾅ"},
       // CP932's own forms of JIS characters (～ for 〜, － for −, ￢ for ¬) print; pdftotext
       // names the first two by the JIS forms.
       {"\x96\x6b\x82\xcc\x8d\x48\x96\x5b \x81\x60 \x81\x7c \x81\xca", sjis, "北の工房 〜 − ￢"},

@@ -74,7 +74,9 @@ void expect_labels(const std::string& folder, const std::string& data,
   args.insert(args.end(), {"-f", library, type, data});
   harness::Result r = run_in(dir, args);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  // The encoding of a Shift_JIS export is told apart from its bytes, and the guess told.
+  EXPECT_EQ(r.err,
+            data == "atena.csv" ? "atena.csv: read as Shift_JIS (--encoding= to choose)\n" : "");
   std::string stem = data.substr(0, data.rfind('.'));
   pdf_text::typeset(dir, stem);
   std::string pdf = stem + ".pdf";

@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "app/printers.h"
 #include "text/error.h"
+#include "text/messages.h"
 #include "text/text.h"
 
 namespace {
@@ -24,10 +25,11 @@ void scan_option_number(const char* argument, int16_t& value) {
   value = static_cast<int16_t>(scan.value);
 }
 
-Encoding parse_encoding(std::string_view value, const char* argument) {
-  if (value == "utf-8" || value == "utf8") return Encoding::utf8;
-  if (value == "shift_jis" || value == "sjis" || value == "cp932") return Encoding::shift_jis;
-  fatal(msg::invalid_argument, argument);
+Encoding parse_encoding(std::string_view value) {
+  if (std::optional<Encoding> encoding = encoding_named(value)) return *encoding;
+  std::string text(value);
+  text.append(" (encodings: ").append(encoding_names).append(")");
+  fatal(msg::unknown_encoding, text);
 }
 
 // A count of digits alone, from 1 to `most`.
@@ -87,7 +89,7 @@ void parse_long_option(const char* argument, CommandLine& command,
   } else if (name == "plain") {
     flag(command.options.plain);
   } else if (name == "encoding" && has_value) {
-    command.options.encoding = parse_encoding(value, argument);
+    command.options.encoding = parse_encoding(value);
   } else if (name == "csv") {
     command.csv = true;
     command.options.plain = true;  // a cell is plain text, never LaTeX

@@ -118,7 +118,9 @@ TEST(Options, InvalidOptions) {
       {{"--Help"}, "ERROR: Invarid argument : --Help\n"},
       {{"--help=yes"}, "ERROR: Invarid argument : --help=yes\n"},
       {{"--encoding"}, "ERROR: Invarid argument : --encoding\n"},
-      {{"--encoding=latin1"}, "ERROR: Invalid argument : --encoding=latin1\n"},
+      {{"--encoding=koi8-r"},
+       "ERROR: unknown encoding : koi8-r (encodings: utf-8, utf-16, shift_jis (cp932), "
+       "windows-1252 (cp1252, latin1))\n"},
       {{"--jobs=0"}, "ERROR: Invalid argument : --jobs=0\n"},
       {{"--jobs=2x"}, "ERROR: Invalid argument : --jobs=2x\n"},
       {{"--csv=|"}, "ERROR: unknown CSV delimiter : |\n"},

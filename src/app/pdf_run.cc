@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/data_file.h"
+#include "app/data_input.h"
 #include "app/messages.h"
 #include "app/names.h"
 #include "data/convert.h"
@@ -58,7 +59,7 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   DataFile data = open_data_file(files);
   const bool from_stdin = data.standard_input;
   const std::string& data_name = data.name;
-  TextInput input(data.stream, data_name, command.options.input_mode());
+  DataInput data_input(data.stream, data_name, command.options);
 
   // The document as the .tex file holds it, and the copy TeX typesets: plain text is written as
   // TeX typesets it fastest already; the LaTeX of a data file keeps the classic form in the .tex.
@@ -67,13 +68,15 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   {
     TextOutput memory(document);
     if (command.csv) {
+      TextInput input(data_input.stream(), data_name, command.options.input_mode(),
+                      data_input.encoding());
       convert_csv_document(input, command.csv_options, memory, sheet, settings, command.options,
                            &map);
     } else {
       TextOutput copy(typeset);
       try {
-        convert_data_file(data.stream, data_name, memory, sheet, settings, command.options, &map,
-                          command.options.plain ? nullptr : &copy);
+        convert_data_file(data_input.stream(), data_name, data_input.encoding(), memory, sheet,
+                          settings, command.options, &map, command.options.plain ? nullptr : &copy);
       } catch (const FatalError&) {
         // As without --pdf, what was converted before the error is kept in the .tex file.
         memory.flush();

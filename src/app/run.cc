@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/data_file.h"
+#include "app/data_input.h"
 #include "app/messages.h"
 #include "app/names.h"
 #include "data/convert.h"
@@ -37,11 +38,16 @@ void convert_csv_file(TextInput& input, const std::string& out_file, const Sheet
 void run(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
          const CommandLine& command) {
   DataFile data = open_data_file(files);
-  TextInput input(data.stream, data.name, command.options.input_mode());
-  if (command.csv) return convert_csv_file(input, files.out_file, sheet, settings, command);
+  DataInput data_input(data.stream, data.name, command.options);
+  if (command.csv) {
+    TextInput input(data_input.stream(), data.name, command.options.input_mode(),
+                    data_input.encoding());
+    return convert_csv_file(input, files.out_file, sheet, settings, command);
+  }
   if (data.standard_input) {
     TextOutput output(stdout);
-    convert_data_file(stdin, input.name(), output, sheet, settings, command.options);
+    convert_data_file(data_input.stream(), data.name, data_input.encoding(), output, sheet,
+                      settings, command.options);
     if (!output.flush()) fatal(msg::cant_write, standard_output_name);
     return;
   }
@@ -49,7 +55,8 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
   if (!out) fatal(msg::cant_open, files.out_file);
   {
     TextOutput output(out.get());
-    convert_data_file(data.stream, data.name, output, sheet, settings, command.options);
+    convert_data_file(data_input.stream(), data.name, data_input.encoding(), output, sheet,
+                      settings, command.options);
     if (!output.flush()) fatal(msg::cant_write, files.out_file);
   }
   data.owned.reset();

@@ -22,9 +22,10 @@ std::string extra_preamble(const RunOptions& options, bool platex) {
 
 // The most text lines of a label that the data `raw` places. The first error ends the count
 // quietly: the conversion itself reports it.
-int16_t most_lines_placed(std::string_view raw, const std::string& name, const SheetType& sheet,
-                          const FormSettings& settings, const RunOptions& options) {
-  TextInput input(raw, name, options.input_mode());
+int16_t most_lines_placed(std::string_view raw, const std::string& name, Encoding encoding,
+                          const SheetType& sheet, const FormSettings& settings,
+                          const RunOptions& options) {
+  TextInput input(raw, name, options.input_mode(), encoding);
   DataReader reader(input);
   std::string discarded;
   TextOutput output(discarded);
@@ -65,11 +66,13 @@ void convert_template_document(TextInput& input, const CsvOptions& csv, TextOutp
                                                       : read_template_file(csv.template_file));
   std::string bytes;
   input.read_all(bytes);
-  const CsvTable table = read_csv_table(bytes, input.name(), csv.delimiter);
+  const std::optional<DecodeStop>& stop = input.decode_stop();
+  const CsvTable table = read_csv_table(bytes, input.name(), csv.delimiter,
+                                        CsvEarlyEnd{stop ? &*stop : nullptr, input.encoding()});
   label_lines.bind(table, input.name());
   std::vector<std::vector<std::string>> rendered(table.rows.size());
   for (size_t row = 0; row < table.rows.size(); ++row) {
-    label_lines.render(table.rows[row], options.encoding, input.name(), rendered[row]);
+    label_lines.render(table.rows[row], input.name(), rendered[row]);
   }
   RunOptions utf8_lines = options;
   utf8_lines.plain = true;
@@ -86,11 +89,9 @@ void convert_template_document(TextInput& input, const CsvOptions& csv, TextOutp
       long line_number = table.rows[row].line;
       label.line_count = 0;
       for (const std::string& line : rendered[row]) {
-        label.add_line(records.label_text(line, input.name(), line_number), line_number);
+        label.add_line(records.label_text(line, TextPlace(input.name(), line_number)), line_number);
       }
-      if (row == 0) {
-        records.check_position(std::string(input.name()) + ":" + std::to_string(line_number));
-      }
+      if (row == 0) records.check_position(file_line(input.name(), line_number));
       records.place_record(label, false, row + 1 < table.rows.size());
     }
   });
@@ -118,7 +119,10 @@ void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
   }
   std::string bytes;
   input.read_all(bytes);
-  const std::vector<CsvRecord> rows = read_csv(bytes, input.name(), csv);
+  const std::optional<DecodeStop>& stop = input.decode_stop();
+  const CsvLabels labels =
+      read_csv(bytes, input.name(), csv, CsvEarlyEnd{stop ? &*stop : nullptr, input.encoding()});
+  const std::vector<CsvRecord>& rows = labels.records;
   RunOptions sized = options;
   if (options.same_size) {
     for (const CsvRecord& row : rows) {
@@ -131,8 +135,9 @@ void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
     LabelRecord label;
     for (size_t row = 0; row < rows.size(); ++row) {
       label.line_count = 0;
-      for (const std::string& line : rows[row].lines) {
-        label.add_line(records.label_text(line, input.name(), rows[row].line), rows[row].line);
+      for (const CsvLine& line : rows[row].lines) {
+        label.add_line(records.label_text(line.text, place_of(line, labels, input.name())),
+                       line.line);
       }
       // Each row takes the running position, as a plain header does; only the start position
       // can lie off the sheet.
@@ -144,17 +149,17 @@ void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
   });
 }
 
-void convert_data_file(std::FILE* file, const std::string& name, TextOutput& output,
-                       const SheetType& sheet, const FormSettings& settings,
+void convert_data_file(std::FILE* file, const std::string& name, Encoding encoding,
+                       TextOutput& output, const SheetType& sheet, const FormSettings& settings,
                        const RunOptions& options, DocumentMap* map, TextOutput* typeset_copy) {
   if (!options.same_size) {
-    TextInput input(file, name, options.input_mode());
+    TextInput input(file, name, options.input_mode(), encoding);
     convert_document(input, output, sheet, settings, options, map, typeset_copy);
     return;
   }
   const std::string raw = read_whole_stream(file, name);
   RunOptions sized = options;
-  sized.same_size_lines = most_lines_placed(raw, name, sheet, settings, options);
-  TextInput input(raw, name, options.input_mode());
+  sized.same_size_lines = most_lines_placed(raw, name, encoding, sheet, settings, options);
+  TextInput input(raw, name, options.input_mode(), encoding);
   convert_document(input, output, sheet, settings, sized, map, typeset_copy);
 }

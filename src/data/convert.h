@@ -25,10 +25,11 @@ void convert_document(TextInput& input, TextOutput& output, const SheetType& she
                       const FormSettings& settings, const RunOptions& options,
                       DocumentMap* map = nullptr, TextOutput* typeset_copy = nullptr);
 
-// The same for the data file `file` (named `name`). With options.same_size, the data is read
-// whole first, and every label drawn in the size of the one with the most lines.
-void convert_data_file(std::FILE* file, const std::string& name, TextOutput& output,
-                       const SheetType& sheet, const FormSettings& settings,
+// The same for the data file `file` (named `name`), decoded from `encoding` (automatic: its bytes
+// as they are). With options.same_size, the data is read whole first, and every label drawn in
+// the size of the one with the most lines.
+void convert_data_file(std::FILE* file, const std::string& name, Encoding encoding,
+                       TextOutput& output, const SheetType& sheet, const FormSettings& settings,
                        const RunOptions& options, DocumentMap* map = nullptr,
                        TextOutput* typeset_copy = nullptr);
 

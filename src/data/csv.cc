@@ -7,7 +7,6 @@
 #include "data/messages.h"
 #include "data/reader.h"
 #include "latex/label_record.h"
-#include "text/encoding.h"
 #include "text/error.h"
 #include "text/text.h"
 
@@ -32,22 +31,31 @@ bool is_blank(std::string_view text) {
 
 using Field = CsvField;
 
+// The header's name of the 1-based `column`, or "" without one.
+std::string_view column_name(const std::vector<std::string>& header, size_t column) {
+  return column >= 1 && column <= header.size() ? std::string_view(header[column - 1]) : "";
+}
+
 // Splits the bytes into rows of fields, one pass, keeping the count of lines.
 class RowReader {
  public:
-  RowReader(std::string_view bytes, std::string_view file, char delimiter)
-      : bytes_(bytes), file_(file), delimiter_(delimiter) {}
+  // `header` names the columns in messages once it holds the header's names.
+  RowReader(std::string_view bytes, std::string_view file, char delimiter, CsvEarlyEnd early_end,
+            const std::vector<std::string>& header)
+      : bytes_(bytes), file_(file), delimiter_(delimiter), early_end_(early_end), header_(header) {}
 
   // Reads the next row into fields[0, count), reusing the fields' storage, and sets `line` to
   // where the row began. False at the end of the bytes.
   bool next(std::vector<Field>& fields, size_t& count, long& line) {
-    if (pos_ == bytes_.size()) return false;
+    column_ = 1;
+    if (at_end()) return false;
     line = line_;
     count = 0;
     for (;;) {
       if (count == fields.size()) fields.emplace_back();
+      column_ = count + 1;
       read_field(fields[count++], line);
-      if (pos_ == bytes_.size()) return true;
+      if (at_end()) return true;
       if (bytes_[pos_] != delimiter_) {
         skip_break();
         return true;
@@ -57,6 +65,20 @@ class RowReader {
   }
 
  private:
+  // Whether the bytes are all read; where they end early, the bytes the file's encoding cannot
+  // read are reported here, in the line and field reached.
+  bool at_end() const {
+    if (pos_ < bytes_.size()) return false;
+    if (early_end_.stop != nullptr) {
+      decode_error(*early_end_.stop, early_end_.encoding, here(line_));
+    }
+    return true;
+  }
+
+  TextPlace here(long line) const {
+    return TextPlace(file_, line, column_, column_name(header_, column_));
+  }
+
   // Passes a LF, a CR LF or a lone CR.
   void skip_break() {
     if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') ++pos_;
@@ -71,7 +93,7 @@ class RowReader {
     if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
       ++pos_;
       for (;;) {
-        if (pos_ == bytes_.size()) fatal(msg::csv_quote_open, file_line(file_, row_line));
+        if (at_end()) fatal(msg::csv_quote_open, describe(here(row_line)));
         char byte = bytes_[pos_];
         if (byte == '"') {
           if (pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '"') {
@@ -103,21 +125,12 @@ class RowReader {
   std::string_view bytes_;
   std::string_view file_;
   char delimiter_;
+  CsvEarlyEnd early_end_;
+  const std::vector<std::string>& header_;
   size_t pos_ = 0;
   long line_ = 1;
+  size_t column_ = 1;  // of the field being read
 };
-
-// A header name or a name asked for, trimmed, in UTF-8: a Shift_JIS header (Japanese Excel)
-// matches the names typed on a UTF-8 terminal. A text that is neither stays as it is.
-std::string name_text(std::string_view text) {
-  text = trim(text, scan_spaces);
-  if (utf8_error(text) == std::string_view::npos) return std::string(text);
-  std::u32string codes;
-  if (!decode_line(text, Encoding::shift_jis, codes).ok) return std::string(text);
-  std::string utf8;
-  for (char32_t code : codes) append_utf8(utf8, code);
-  return utf8;
-}
 
 // The header's names, for the message of an unknown column.
 std::string joined(const std::vector<std::string>& names) {
@@ -130,19 +143,23 @@ std::string joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// Adds the lines of `field` to `record`, leaving out blank ones.
-void add_field(const Field& field, std::string_view file, CsvRecord& record) {
+// Adds the lines of `field`, the row's 1-based `column`, to `record`, leaving out blank ones.
+void add_field(const Field& field, size_t column, std::string_view file,
+               const std::vector<std::string>& header, CsvRecord& record) {
   std::string_view text = field.text;
   long line = field.line;
   for (;;) {
     size_t end = text.find('\n');
     std::string_view piece = text.substr(0, end);
     if (!is_blank(piece)) {
-      if (piece.size() > max_line_bytes) fatal(msg::label_line_too_long, file_line(file, line));
+      if (piece.size() > max_line_bytes) {
+        fatal(msg::label_line_too_long,
+              describe(TextPlace(file, line, column, column_name(header, column))));
+      }
       if (record.lines.size() == max_lines) {
         fatal(msg::label_lines_too_many, file_line(file, record.line));
       }
-      record.lines.emplace_back(piece);
+      record.lines.push_back(CsvLine{std::string(piece), line, column});
     }
     if (end == std::string_view::npos) return;
     text.remove_prefix(end + 1);
@@ -215,10 +232,11 @@ char detect_csv_delimiter(std::string_view bytes) {
   return delimiters[best];
 }
 
-std::vector<CsvRecord> read_csv(std::string_view bytes, std::string_view file,
-                                const CsvOptions& options) {
+CsvLabels read_csv(std::string_view bytes, std::string_view file, const CsvOptions& options,
+                   CsvEarlyEnd early_end) {
   char delimiter = options.delimiter != 0 ? options.delimiter : detect_csv_delimiter(bytes);
-  RowReader reader(bytes, file, delimiter);
+  CsvLabels labels;
+  RowReader reader(bytes, file, delimiter, early_end, labels.header);
   std::vector<Field> fields;
   size_t count = 0;
   long line = 1;
@@ -226,45 +244,49 @@ std::vector<CsvRecord> read_csv(std::string_view bytes, std::string_view file,
   // The fields taken from each row, by index; none: all of them.
   std::vector<size_t> chosen;
   const CsvColumns& columns = options.columns;
-  if (!columns.names.empty()) {
+  if (!columns.names.empty() || options.header) {
     if (!reader.next(fields, count, line)) count = 0;
-    std::vector<std::string> header;
-    for (size_t i = 0; i < count; ++i) header.push_back(name_text(fields[i].text));
-    for (const std::string& name : columns.names) {
-      chosen.push_back(find_csv_column(header, name, file, line));
+    for (size_t i = 0; i < count; ++i) {
+      labels.header.emplace_back(trim(fields[i].text, scan_spaces));
     }
-  } else if (options.header) {
-    reader.next(fields, count, line);
+  }
+  for (const std::string& name : columns.names) {
+    chosen.push_back(find_csv_column(labels.header, name, file, line));
   }
   for (long number : columns.numbers) chosen.push_back(static_cast<size_t>(number - 1));
 
-  std::vector<CsvRecord> records;
   while (reader.next(fields, count, line)) {
     bool blank = true;
     for (size_t i = 0; i < count && blank; ++i) blank = is_blank(fields[i].text);
     if (blank) continue;
-    CsvRecord& record = records.emplace_back();
+    CsvRecord& record = labels.records.emplace_back();
     record.line = line;
     if (chosen.empty()) {
-      for (size_t i = 0; i < count; ++i) add_field(fields[i], file, record);
+      for (size_t i = 0; i < count; ++i) add_field(fields[i], i + 1, file, labels.header, record);
     } else {
       for (size_t index : chosen) {
-        if (index < count) add_field(fields[index], file, record);
+        if (index < count) add_field(fields[index], index + 1, file, labels.header, record);
       }
     }
   }
-  return records;
+  return labels;
 }
 
-CsvTable read_csv_table(std::string_view bytes, std::string_view file, char delimiter) {
-  RowReader reader(bytes, file, delimiter != 0 ? delimiter : detect_csv_delimiter(bytes));
+TextPlace place_of(const CsvLine& line, const CsvLabels& labels, std::string_view file) {
+  return TextPlace(file, line.line, line.column, column_name(labels.header, line.column));
+}
+
+CsvTable read_csv_table(std::string_view bytes, std::string_view file, char delimiter,
+                        CsvEarlyEnd early_end) {
   CsvTable table;
+  RowReader reader(bytes, file, delimiter != 0 ? delimiter : detect_csv_delimiter(bytes), early_end,
+                   table.names);
   std::vector<Field> fields;
   size_t count = 0;
   long line = 1;
   if (reader.next(fields, count, line)) {
     table.header_line = line;
-    for (size_t i = 0; i < count; ++i) table.names.push_back(name_text(fields[i].text));
+    for (size_t i = 0; i < count; ++i) table.names.emplace_back(trim(fields[i].text, scan_spaces));
   }
   while (reader.next(fields, count, line)) {
     bool blank = true;
@@ -277,7 +299,7 @@ CsvTable read_csv_table(std::string_view bytes, std::string_view file, char deli
 
 size_t find_csv_column(const std::vector<std::string>& names, std::string_view wanted,
                        std::string_view file, long header_line) {
-  std::string name = name_text(wanted);
+  std::string name(trim(wanted, scan_spaces));
   auto found = std::find(names.begin(), names.end(), name);
   if (found == names.end()) {
     name.append(" in ").append(file_line(file, header_line));

@@ -6,14 +6,16 @@
 // keeping every byte: a quote inside a field that does not begin with one is text, and text
 // after a closing quote is appended to the field (`"a"b` is `ab`). A line break is LF, CR LF or
 // a lone CR (old Mac exports), inside and outside quoted fields alike; each counts one line.
-// Bytes are kept as they are and never decoded: no byte the parser looks at (the delimiters,
-// the quote, CR and LF) can be the second byte of a Shift_JIS character or part of a UTF-8 one.
+// The text is UTF-8, decoded from the file's encoding before it gets here.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/decoder.h"
+#include "text/place.h"
 
 struct CsvColumns {
   // At most one of the two is set; with neither, every field of a row is taken.
@@ -34,13 +36,31 @@ struct CsvOptions {
   bool has_template() const { return !template_lines.empty() || !template_file.empty(); }
 };
 
-struct CsvRecord {
-  long line = 0;                   // the 1-based line where the row began
-  std::vector<std::string> lines;  // at most 10, each of 1 to 254 bytes
+// A label line: a line of a chosen field, and where it stands in the file.
+struct CsvLine {
+  std::string text;   // 1 to 254 bytes of UTF-8
+  long line = 0;      // the 1-based line of the file
+  size_t column = 0;  // the 1-based field of the row
 };
 
-// A field of a row as the export holds it (its bytes undecoded, each line break one LF), and the
-// line where it began.
+struct CsvRecord {
+  long line = 0;               // the 1-based line where the row began
+  std::vector<CsvLine> lines;  // at most 10
+};
+
+// The label records of an export, and its header when the first row is one.
+struct CsvLabels {
+  std::vector<std::string> header;  // the first row's names, trimmed
+  std::vector<CsvRecord> records;
+};
+
+// Where the text ends early: at bytes of the file that its encoding cannot read.
+struct CsvEarlyEnd {
+  const DecodeStop* stop = nullptr;
+  Encoding encoding = Encoding::utf8;
+};
+
+// A field of a row (UTF-8, each line break one LF), and the line where it began.
 struct CsvField {
   std::string text;
   long line = 0;
@@ -49,7 +69,7 @@ struct CsvField {
 // An export split into its first row, the header, and the rows after it.
 struct CsvTable {
   long header_line = 1;
-  std::vector<std::string> names;  // the header's fields as names: trimmed, in UTF-8
+  std::vector<std::string> names;  // the header's fields as names: trimmed
   struct Row {
     long line = 0;  // where the row began
     std::vector<CsvField> fields;
@@ -75,16 +95,24 @@ char detect_csv_delimiter(std::string_view bytes);
 // data); a row with text, but none in the chosen fields, is a record without lines, an empty
 // label that takes its position. Blank fields and blank lines of a field are left out. Every
 // error is fatal and comes before any record is handed back: a quote left open, a row of more
-// than 10 label lines or a label line of more than 254 bytes, a column name the header lacks.
-std::vector<CsvRecord> read_csv(std::string_view bytes, std::string_view file,
-                                const CsvOptions& options);
+// than 10 label lines or a label line of more than 254 bytes, a column name the header lacks,
+// and bytes the encoding cannot read where `early_end` says the text stops short of the file;
+// each names the line, and the column of a field.
+CsvLabels read_csv(std::string_view bytes, std::string_view file, const CsvOptions& options,
+                   CsvEarlyEnd early_end = {});
+
+// Where the label line `line` of an export stands, for messages: its line, column and header
+// name.
+TextPlace place_of(const CsvLine& line, const CsvLabels& labels, std::string_view file);
 
 // Reads the whole CSV text `bytes` into its header and rows, with `delimiter` (0: found from the
-// first row). A quote left open is a fatal error.
-CsvTable read_csv_table(std::string_view bytes, std::string_view file, char delimiter);
+// first row). A quote left open is a fatal error, as are the bytes where `early_end` says the text
+// stops short.
+CsvTable read_csv_table(std::string_view bytes, std::string_view file, char delimiter,
+                        CsvEarlyEnd early_end = {});
 
 // The index in `names` (a header's, as CsvTable holds them) of the column `wanted` names, compared
-// exactly after trimming, a name typed in UTF-8 matching a Shift_JIS header. A name the header
+// exactly after trimming (the names are UTF-8 in every encoding of the file). A name the header
 // lacks is a fatal error that lists the header's names ("unknown column : Town in list.csv:1
 // (columns: Name, Street)").
 size_t find_csv_column(const std::vector<std::string>& names, std::string_view wanted,

@@ -21,12 +21,14 @@ CsvOptions with_columns(std::string_view list, bool header = false) {
 }
 
 // The records as "line:first|second" separated by " / ".
-std::string show(const std::vector<CsvRecord>& records) {
+std::string show(const CsvLabels& table) {
   std::string text;
-  for (const CsvRecord& record : records) {
+  for (const CsvRecord& record : table.records) {
     if (!text.empty()) text += " / ";
     text += std::to_string(record.line) + ":";
-    for (size_t i = 0; i < record.lines.size(); ++i) text += (i > 0 ? "|" : "") + record.lines[i];
+    for (size_t i = 0; i < record.lines.size(); ++i) {
+      text += (i > 0 ? "|" : "") + record.lines[i].text;
+    }
   }
   return text;
 }
@@ -166,12 +168,12 @@ TEST(Csv, Errors) {
     std::string list;
     std::string error;
   } cases[] = {
-      {"a\nb,\"open\nc\n", "", "ERROR: quote not closed : list.csv:2\n"},
-      {"\"", "", "ERROR: quote not closed : list.csv:1\n"},
+      {"a\nb,\"open\nc\n", "", "ERROR: quote not closed : list.csv:2: column 2\n"},
+      {"\"", "", "ERROR: quote not closed : list.csv:1: column 1\n"},
       {"a\n" + eleven, "", "ERROR: Label lines too many! : list.csv:2\n"},
       {"a\n\"1\n2\n3\n4\n5\",\"6\n7\n8\n9\n10\",11\n", "",
        "ERROR: Label lines too many! : list.csv:2\n"},
-      {"a\n\"b\n" + x254 + "x\",c\n", "", "ERROR: label line too long : list.csv:3\n"},
+      {"a\n\"b\n" + x254 + "x\",c\n", "", "ERROR: label line too long : list.csv:3: column 1\n"},
       {"Name;City\n", "Name,Town",
        "ERROR: unknown column : Town in list.csv:1 (columns: Name, City)\n"},
       {"", "Name", "ERROR: unknown column : Name in list.csv:1 (columns: none)\n"},
@@ -209,7 +211,7 @@ TEST(Csv, Fixtures) {
       "3:\x8E\x52\xFA\xB1\x8F\xA4\x93\x58, \x96\x7B\x93\x58|\x8E\x52\xFA\xB1 \x91\xBE\x98\x59");
   EXPECT_NE(fixture("cp932.csv").find("\x87\x40"), std::string::npos);
   EXPECT_EQ(error_of([&] { read_csv(fixture("open_quote.csv"), "open_quote.csv", {}); }),
-            "ERROR: quote not closed : open_quote.csv:3\n");
+            "ERROR: quote not closed : open_quote.csv:3: column 2\n");
   EXPECT_EQ(error_of([&] { read_csv(fixture("eleven_lines.csv"), "eleven_lines.csv", {}); }),
             "ERROR: Label lines too many! : eleven_lines.csv:3\n");
 }

@@ -17,7 +17,14 @@ bool DataReader::read_data_line() {
 
 bool DataReader::read_whole_line() {
   for (;;) {
-    if (!input_.read_line(whole_)) return false;
+    bool read = input_.read_line(whole_);
+    if (!read || whole_.back() != '\n') {
+      // The data ends early where its bytes cannot be decoded: on this line.
+      if (const std::optional<DecodeStop>& stop = input_.decode_stop()) {
+        decode_error(*stop, input_.encoding(), TextPlace{input_.name(), next_line_number_});
+      }
+    }
+    if (!read) return false;
     line_number_ = next_line_number_;
     if (whole_.back() == '\n') {
       whole_.pop_back();

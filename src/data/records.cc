@@ -58,7 +58,7 @@ bool RecordSequencer::process_record(DataReader& reader) {
     }
     if (label_.line_count == LabelRecord::max_lines) fatal(msg::label_lines_too_many, line);
     long line_number = reader.line_number();
-    label_.add_line(label_text(line, reader.file_name(), line_number), line_number);
+    label_.add_line(label_text(line, TextPlace{reader.file_name(), line_number}), line_number);
   }
   while (label_.line_count > 0 && label_.line(label_.line_count - 1).empty()) --label_.line_count;
   if (record_follows) reader.unread_data_line();
@@ -66,10 +66,9 @@ bool RecordSequencer::process_record(DataReader& reader) {
   return true;
 }
 
-std::string_view RecordSequencer::plain_text(std::string_view line, std::string_view file,
-                                             long line_number) {
+std::string_view RecordSequencer::plain_text(std::string_view line, const TextPlace& place) {
   plain_.clear();
-  append_plain_line(plain_, line, options_.encoding, platex_, file, line_number);
+  append_plain_line(plain_, line, platex_, place);
   return plain_;
 }
 

@@ -13,6 +13,7 @@
 #include "latex/frame.h"
 #include "latex/label.h"
 #include "latex/text_output.h"
+#include "text/place.h"
 
 class RecordSequencer {
  public:
@@ -38,10 +39,10 @@ class RecordSequencer {
   // times, or on the rest of the sheet for a fill header. False at the end of the data.
   bool process_record(DataReader& reader);
 
-  // The text of a label line read from data line `line_number` of `file`: the line itself, or as
-  // plain text, the LaTeX that prints it as typed.
-  std::string_view label_text(std::string_view line, std::string_view file, long line_number) {
-    return options_.plain ? plain_text(line, file, line_number) : line;
+  // The text of a label line read from `place` of the data: the line itself, or as plain text
+  // (UTF-8), the LaTeX that prints it as typed.
+  std::string_view label_text(std::string_view line, const TextPlace& place) {
+    return options_.plain ? plain_text(line, place) : line;
   }
 
   // "Label No. too small " or "Label No. too large " with `shown` when the running position lies
@@ -77,7 +78,7 @@ class RecordSequencer {
   LabelRecord label_;
   std::string plain_;  // the plain-text conversion of the last line
 
-  std::string_view plain_text(std::string_view line, std::string_view file, long line_number);
+  std::string_view plain_text(std::string_view line, const TextPlace& place);
   // Draws `label` at the running position.
   void draw(const LabelRecord& label) {
     most_lines_ = std::max(most_lines_, label.line_count);

@@ -96,24 +96,6 @@ std::vector<Tag> scan_tags(const TemplateSource& line) {
   broken(line, offset, what);
 }
 
-// A field as the template prints it: in UTF-8, whatever the export's encoding. A field that
-// cannot be decoded is reported as a plain-text line that cannot be, with its line and byte.
-std::string field_utf8(std::string_view bytes, Encoding encoding, std::string_view file,
-                       long line) {
-  if (encoding != Encoding::shift_jis && utf8_error(bytes) == std::string_view::npos) {
-    return std::string(bytes);
-  }
-  static std::u32string codes;
-  if (encoding == Encoding::utf8 || !decode_line(bytes, Encoding::shift_jis, codes).ok) {
-    std::string unused;
-    append_plain_line(unused, bytes, encoding, true, file, line);  // throws: it cannot decode
-    return std::string(bytes);
-  }
-  std::string utf8;
-  for (char32_t code : codes) append_utf8(utf8, code);
-  return utf8;
-}
-
 // The names of a row for the renderer: each a field, looked up whole (a name may hold dots), an
 // empty field false, so that a section leaves it out and an inverted section prints.
 class RowContext : public mustache::basic_context<std::string> {
@@ -210,7 +192,7 @@ void LabelTemplate::bind(const CsvTable& table, std::string_view file) {
   for (size_t i = 0; i < table.names.size(); ++i) impl_->values.emplace_back(false);
 }
 
-void LabelTemplate::render(const CsvTable::Row& row, Encoding encoding, std::string_view file,
+void LabelTemplate::render(const CsvTable::Row& row, std::string_view file,
                            std::vector<std::string>& out) {
   for (size_t column : impl_->used) {
     mustache::data& value = impl_->values[column];
@@ -219,7 +201,7 @@ void LabelTemplate::render(const CsvTable::Row& row, Encoding encoding, std::str
       continue;
     }
     const CsvField& field = row.fields[column];
-    value = mustache::data(field_utf8(field.text, encoding, file, field.line));
+    value = mustache::data(field.text);
   }
   size_t first = out.size();
   for (mustache::mustache& line : impl_->lines) {

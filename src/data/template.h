@@ -48,11 +48,10 @@ class LabelTemplate {
   // name the header lacks is a fatal error that lists the header's names, wherever it stands.
   void bind(const CsvTable& table, std::string_view file);
 
-  // Appends to `out` the label lines of `row`, its fields read in `encoding` (a field that cannot
-  // be read is a fatal error naming `file` and its line). Each rendered line is trimmed of spaces
-  // at its ends; a line break in it makes two lines; lines left empty are left out.
-  void render(const CsvTable::Row& row, Encoding encoding, std::string_view file,
-              std::vector<std::string>& out);
+  // Appends to `out` the label lines of `row` (`file` names it in messages). Each rendered line
+  // is trimmed of spaces at its ends; a line break in it makes two lines; lines left empty are
+  // left out.
+  void render(const CsvTable::Row& row, std::string_view file, std::vector<std::string>& out);
 
  private:
   struct Impl;

@@ -7,7 +7,9 @@
 
 #include "fixtures.h"
 #include "harness.h"
+#include "text/decoder.h"
 #include "text/error.h"
+#include "text/file_encoding.h"
 
 namespace {
 
@@ -20,13 +22,20 @@ const std::string header = "Name,Company,Street 2,Addr.City, Note ,\x8e\x81\x96\
 // "first|second" separated by " / ".
 std::string render(const std::vector<std::string>& lines, const std::string& rows,
                    Encoding encoding = Encoding::automatic) {
-  CsvTable table = read_csv_table(header + rows, "t.csv", 0);
+  // The export is read as a file is: decoded whole from its encoding.
+  const std::string bytes = header + rows;
+  Decoder decoder(encoding == Encoding::automatic ? detect_encoding(bytes) : encoding);
+  std::string utf8;
+  decoder.decode(bytes, true, utf8);
+  const std::optional<DecodeStop>& stop = decoder.stop();
+  CsvTable table =
+      read_csv_table(utf8, "t.csv", 0, CsvEarlyEnd{stop ? &*stop : nullptr, decoder.encoding()});
   LabelTemplate label_lines(template_from_options(lines));
   label_lines.bind(table, "t.csv");
   std::string text;
   for (const CsvTable::Row& row : table.rows) {
     std::vector<std::string> out;
-    label_lines.render(row, encoding, "t.csv", out);
+    label_lines.render(row, "t.csv", out);
     if (&row != &table.rows.front()) text += " / ";
     for (size_t i = 0; i < out.size(); ++i) text += (i > 0 ? "|" : "") + out[i];
   }
@@ -68,15 +77,15 @@ TEST(LabelTemplate, Renders) {
 }
 
 TEST(LabelTemplate, Encodings) {
-  // A field valid in both readings is UTF-8 unless Shift_JIS is asked for (ｱｲ or 但).
-  EXPECT_EQ(render({"{{Name}}"}, "\xb1\xb2\n", Encoding::shift_jis), "ｱｲ");
-  EXPECT_EQ(render({"{{Name}}"}, "\xe4\xbd\x86\n"), "但");
-  EXPECT_EQ(error_of([] { render({"{{Name}}"}, "ok\n\"a\nb\xff\"\n"); }),
-            "ERROR: neither UTF-8 nor Shift_JIS : t.csv:3: byte 4 (0xFF)\n");
-  EXPECT_EQ(error_of([] { render({"{{Name}}"}, "\x8e\x81\n", Encoding::utf8); }),
-            "ERROR: not UTF-8 : t.csv:2: byte 1 (0x8E)\n");
-  // Fields the template does not use are not read.
-  EXPECT_EQ(render({"{{Name}}"}, "a,\xff\n"), "a");
+  // The export's encoding is the whole file's (here Shift_JIS, from its header's 氏名).
+  EXPECT_EQ(render({"{{Name}}"}, "\xb1\xb2\n"), "ｱｲ");
+  EXPECT_EQ(error_of([] { render({"{{Name}}"}, "ok\n\"a\nb\xff\"\n", Encoding::shift_jis); }),
+            "ERROR: not Shift_JIS : t.csv:4: column 1 (Name): byte 2 (0xFF)\n");
+  EXPECT_EQ(error_of([] { render({"{{Name}}"}, "ok\n", Encoding::utf8); }),
+            "ERROR: not UTF-8 : t.csv:1: column 6: byte 40 (0x8E)\n");
+  // Every field is read, also those the template does not use.
+  EXPECT_EQ(error_of([] { render({"{{Name}}"}, "a,\xff\n", Encoding::shift_jis); }),
+            "ERROR: not Shift_JIS : t.csv:2: column 2 (Company): byte 3 (0xFF)\n");
 }
 
 TEST(LabelTemplate, Errors) {

@@ -6,6 +6,7 @@
 
 #include "latex/accented_letters.h"
 #include "latex/messages.h"
+#include "text/decoder.h"
 #include "text/decomposition.h"
 #include "text/error.h"
 #include "text/japanese_font.h"
@@ -127,10 +128,6 @@ void append_utf_command(std::string& out, char32_t code) {
   char hex[16];
   int length = std::snprintf(hex, sizeof hex, "\\UTF{%04X}", static_cast<unsigned>(code));
   out.append(hex, static_cast<size_t>(length));
-}
-
-std::string describe(std::string_view file, long line_number) {
-  return file_line(file, line_number) + ": ";
 }
 
 }  // namespace
@@ -262,26 +259,21 @@ size_t append_plain_latex(std::string& out, std::u32string_view text, bool plate
   return std::u32string_view::npos;
 }
 
-void append_plain_line(std::string& out, std::string_view bytes, Encoding encoding, bool platex,
-                       std::string_view file, long line_number) {
-  static std::u32string text;  // kept, so that its room serves every line
-  Decoded decoded = decode_line(bytes, encoding, text);
-  if (!decoded.ok) {
-    char where[48];
-    std::snprintf(where, sizeof where, "byte %zu (0x%02X)", decoded.error_offset + 1,
-                  static_cast<unsigned char>(bytes[decoded.error_offset]));
-    std::string_view message = encoding == Encoding::utf8        ? msg::not_utf8
-                               : encoding == Encoding::shift_jis ? msg::not_sjis
-                                                                 : msg::not_utf8_or_sjis;
-    fatal(message, describe(file, line_number) + where);
+void append_plain_line(std::string& out, std::string_view text, bool platex,
+                       const TextPlace& place) {
+  static std::u32string codes;  // kept, so that its room serves every line
+  if (!decode_utf8(text, codes)) {
+    // The readers hand over UTF-8 only; this is a fault of the program, not of the data.
+    decode_error(DecodeStop{utf8_error(text), std::string(1, text[utf8_error(text)])},
+                 Encoding::utf8, place);
   }
-  compose_accents(text);
-  size_t bad = append_plain_latex(out, text, platex);
+  compose_accents(codes);
+  size_t bad = append_plain_latex(out, codes, platex);
   if (bad == std::u32string_view::npos) return;
-  char32_t code = text[bad];
+  char32_t code = codes[bad];
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
-  std::string arg = describe(file, line_number) + name;
+  std::string arg = describe(place) + ": " + name;
   if (!is_never_printable(code)) {
     arg.append(" (");
     append_utf8(arg, code);

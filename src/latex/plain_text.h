@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "text/encoding.h"
+#include "text/place.h"
 
 // The one preamble line plain text needs: T1 fonts (Latin Modern), and for pLaTeX the otf
 // package, whose \UTF prints the characters beyond JIS X 0208. \RequirePackage, since the
@@ -29,9 +30,8 @@ bool plain_printable(char32_t code, bool platex);
 // then holding the text before it; npos when all of `text` was appended.
 size_t append_plain_latex(std::string& out, std::u32string_view text, bool platex);
 
-// Decodes the data line `bytes` (line `line_number` of `file`) in `encoding` and appends its
-// LaTeX to `out`. Throws through fatal() when the line cannot be decoded
-// ("neither UTF-8 nor Shift_JIS : list.dat:12: byte 7 (0xFF)", byte offsets from 1) or holds a
-// character that cannot be printed ("character cannot be printed : list.dat:12: U+0007").
-void append_plain_line(std::string& out, std::string_view bytes, Encoding encoding, bool platex,
-                       std::string_view file, long line_number);
+// Appends the LaTeX of the UTF-8 label line `text`, from `place` of the data, to `out`. Throws
+// through fatal() when the line holds a character that cannot be printed
+// ("character cannot be printed : list.dat:12: U+0007").
+void append_plain_line(std::string& out, std::string_view text, bool platex,
+                       const TextPlace& place);

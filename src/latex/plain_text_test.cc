@@ -172,21 +172,22 @@ TEST(PlainLatex, StopsAtACharacterThatCannotBePrinted) {
   EXPECT_EQ(latex(U"\u212B", false), "\\r{A}");
 }
 
-std::string line_error(std::string_view bytes, Encoding encoding, bool platex = true) {
+std::string line_error(std::string_view text, bool platex = true, size_t column = 0) {
   std::string out;
   try {
-    append_plain_line(out, bytes, encoding, platex, "list.dat", 12);
+    append_plain_line(out, text, platex, TextPlace("list.dat", 12, column, column ? "City" : ""));
   } catch (const FatalError& error) {
     return error.what();
   }
   return "no error; wrote " + out;
 }
 
-TEST(PlainLine, ConvertsEitherEncoding) {
+TEST(PlainLine, ConvertsUtf8Lines) {
   std::string out;
-  append_plain_line(out, "\x95\x5c\x8e\xa6 {\\} ~\x87\x40", Encoding::automatic, true, "a.dat", 1);
-  append_plain_line(out, " M\xc3\xbcller & Co. ", Encoding::automatic, true, "a.dat", 2);
-  append_plain_line(out, "\x83\x5c\x83\x7b", Encoding::shift_jis, true, "a.dat", 3);
+  const TextPlace place("a.dat", 1);
+  append_plain_line(out, "表示 {\\} ~①", true, place);
+  append_plain_line(out, " Müller & Co. ", true, place);
+  append_plain_line(out, "ソボ", true, place);
   EXPECT_EQ(out,
             "表示 \\{\\textbackslash{}\\} \\textasciitilde{}\\UTF{2460}"
             "M\\\"uller \\& Co.ソボ");
@@ -210,49 +211,38 @@ TEST(PlainLine, JoinsLettersAndTheAccentsAfterThem) {
   };
   for (const Case& c : cases) {
     std::string out;
-    append_plain_line(out, c.bytes, Encoding::utf8, true, "a.dat", 1);
+    append_plain_line(out, c.bytes, true, TextPlace("a.dat", 1));
     EXPECT_EQ(out, c.expected) << c.bytes;
   }
 }
 
-TEST(PlainLine, ReportsTheLineAndTheByteOrCharacter) {
+TEST(PlainLine, ReportsTheLineAndTheCharacter) {
   struct Case {
-    std::string bytes;
-    Encoding encoding;
+    std::string text;
     bool platex;
+    size_t column;
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"abc\xff", Encoding::automatic, true,
-       "ERROR: neither UTF-8 nor Shift_JIS : list.dat:12: byte 4 (0xFF)\n"},
-      {"M\xc3\xbcller \x80", Encoding::automatic, true,
-       "ERROR: neither UTF-8 nor Shift_JIS : list.dat:12: byte 9 (0x80)\n"},
-      {"\x95\x5c", Encoding::utf8, true, "ERROR: not UTF-8 : list.dat:12: byte 1 (0x95)\n"},
-      {"ab\xe6\x97", Encoding::utf8, true, "ERROR: not UTF-8 : list.dat:12: byte 3 (0xE6)\n"},
-      {"\xe2\x80\x94", Encoding::shift_jis, true,
-       "ERROR: not Shift_JIS : list.dat:12: byte 3 (0x94)\n"},
-      {"tab\tok bell\a", Encoding::automatic, true,
-       "ERROR: character cannot be printed : list.dat:12: U+0007\n"},
-      {"\xf0\x40", Encoding::shift_jis, true,
-       "ERROR: character cannot be printed : list.dat:12: U+E000\n"},
+      {"tab\tok bell\a", true, 0, "ERROR: character cannot be printed : list.dat:12: U+0007\n"},
+      {"Ber\x1alin", true, 3,
+       "ERROR: character cannot be printed : list.dat:12: column 3 (City): U+001A\n"},
+      {"\xee\x80\x80", true, 0, "ERROR: character cannot be printed : list.dat:12: U+E000\n"},
+      {"\xe6\x9d\xb1 x", false, 0,
+       "ERROR: character needs a pLaTeX class : list.dat:12: U+6771 (\xe6\x9d\xb1)\n"},
       // Two accents that T1 cannot stack on q, and that the Japanese font does not draw alone.
-      {"q\xcc\x88\xcc\x84", Encoding::automatic, true,
+      {"q\xcc\x88\xcc\x84", true, 0,
        "ERROR: character cannot be printed : list.dat:12: U+0308 (\xcc\x88)\n"},
-      {"ok \xf0\x9f\x98\x80", Encoding::automatic, true,
+      {"ok \xf0\x9f\x98\x80", true, 0,
        "ERROR: character cannot be printed : list.dat:12: U+1F600 (\xf0\x9f\x98\x80)\n"},
-      {"\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1", Encoding::automatic,
-       true, "ERROR: character cannot be printed : list.dat:12: U+03AD (\xce\xad)\n"},
+      {"\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1", true, 0,
+       "ERROR: character cannot be printed : list.dat:12: U+03AD (\xce\xad)\n"},
       {"Nguy\xe1\xbb\x85n \xe2\x80\x9c"
        "A\xe2\x80\x9d \xe6\x9d\xb1",
-       Encoding::automatic, false,
-       "ERROR: character needs a pLaTeX class : list.dat:12: U+6771 (\xe6\x9d\xb1)\n"},
-      {"\xe6\x9d\xb1 x", Encoding::automatic, false,
-       "ERROR: character needs a pLaTeX class : list.dat:12: U+6771 (\xe6\x9d\xb1)\n"},
-      {"\x95\x5c", Encoding::automatic, false,
-       "ERROR: character needs a pLaTeX class : list.dat:12: U+8868 (\xe8\xa1\xa8)\n"},
+       false, 0, "ERROR: character needs a pLaTeX class : list.dat:12: U+6771 (\xe6\x9d\xb1)\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(line_error(c.bytes, c.encoding, c.platex), c.message);
+    EXPECT_EQ(line_error(c.text, c.platex, c.column), c.message);
   }
 }
 

@@ -1,14 +1,12 @@
 #include "text/encoding.h"
 
-#include <errno.h>
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "text/converter.h"
 #include "text/error.h"
 #include "text/messages.h"
 
@@ -16,90 +14,6 @@ namespace {
 
 constexpr const char* utf32_native =
     std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
-
-// One conversion of the C library, opened at its first use and kept for the whole run.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) fatal(msg::no_conversion, from);
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Converts `in` into `out` (room for `out_size` bytes). Returns the number of bytes written,
-  // or -1 with `stop` the offset of the input where the conversion failed.
-  ptrdiff_t convert(std::string_view in, char* out, size_t out_size, size_t& stop) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char* in_at = const_cast<char*>(in.data());
-    size_t in_left = in.size();
-    char* out_at = out;
-    size_t out_left = out_size;
-    if (iconv(cd_, &in_at, &in_left, &out_at, &out_left) == static_cast<size_t>(-1) ||
-        iconv(cd_, nullptr, nullptr, &out_at, &out_left) == static_cast<size_t>(-1)) {
-      stop = static_cast<size_t>(in_at - in.data());
-      return -1;
-    }
-    return out_at - out;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-bool decode_utf8(std::string_view line, std::u32string& out, size_t& error) {
-  out.resize(line.size());  // a byte gives at most one code point
-  char32_t* to = out.data();
-  for (size_t at = 0; at < line.size();) {
-    char32_t code;
-    size_t length = utf8_sequence(line, at, code);
-    if (length == 0) {
-      error = at;
-      out.clear();
-      return false;
-    }
-    *to++ = code;
-    at += length;
-  }
-  out.resize(static_cast<size_t>(to - out.data()));
-  return true;
-}
-
-bool decode_cp932(std::string_view line, std::u32string& out, size_t& error) {
-  static Converter cp932(utf32_native, "CP932");
-  out.resize(line.size() + 1);  // a byte gives at most one code point
-  ptrdiff_t written = cp932.convert(line, reinterpret_cast<char*>(out.data()),
-                                    out.size() * sizeof(char32_t), error);
-  if (written < 0) {
-    out.clear();
-    return false;
-  }
-  out.resize(static_cast<size_t>(written) / sizeof(char32_t));
-  return true;
-}
-
-constexpr bool is_sjis_lead(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-constexpr bool is_sjis_trail(unsigned char byte) {
-  return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
-}
-
-// Whether the two-byte Shift_JIS code `bytes` stands for a character of JIS X 0208: the C
-// library's SHIFT_JIS holds exactly those. Remembered per code.
-bool is_jis_x0208_sjis(std::string_view bytes) {
-  static Converter sjis(utf32_native, "SHIFT_JIS");
-  static std::array<uint8_t, 0x10000> known{};  // 0: not asked yet, 1: no, 2: yes
-  uint8_t& answer =
-      known[static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1])];
-  if (answer == 0) {
-    char32_t code[2];
-    size_t stop;
-    answer = sjis.convert(bytes, reinterpret_cast<char*>(code), sizeof code, stop) < 0 ? 1 : 2;
-  }
-  return answer == 2;
-}
 
 constexpr bool is_utf8_continuation(unsigned char byte) {
   return (byte & 0xC0) == 0x80;
@@ -133,16 +47,82 @@ size_t utf8_sequence(std::string_view text, size_t at, char32_t& code) {
   return length;
 }
 
-Decoded decode_line(std::string_view line, Encoding encoding, std::u32string& out) {
-  size_t utf8_stop = 0;
-  if (encoding != Encoding::shift_jis) {
-    if (decode_utf8(line, out, utf8_stop)) return {true, Encoding::utf8, 0};
-    if (encoding == Encoding::utf8) return {false, encoding, utf8_stop};
+bool decode_utf8(std::string_view line, std::u32string& out) {
+  out.resize(line.size());  // a byte gives at most one code point
+  char32_t* to = out.data();
+  for (size_t at = 0; at < line.size();) {
+    char32_t code;
+    size_t length = utf8_sequence(line, at, code);
+    if (length == 0) {
+      out.clear();
+      return false;
+    }
+    *to++ = code;
+    at += length;
   }
-  size_t sjis_stop = 0;
-  if (decode_cp932(line, out, sjis_stop)) return {true, Encoding::shift_jis, 0};
-  return {false, encoding,
-          encoding == Encoding::automatic ? std::max(utf8_stop, sjis_stop) : sjis_stop};
+  out.resize(static_cast<size_t>(to - out.data()));
+  return true;
+}
+
+namespace {
+
+constexpr bool is_sjis_lead(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+constexpr bool is_sjis_trail(unsigned char byte) {
+  return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+// Whether the two-byte Shift_JIS code `bytes` stands for a character of JIS X 0208: the C
+// library's SHIFT_JIS holds exactly those. Remembered per code.
+bool is_jis_x0208_sjis(std::string_view bytes) {
+  static Converter sjis(utf32_native, "SHIFT_JIS");
+  static std::array<uint8_t, 0x10000> known{};  // 0: not asked yet, 1: no, 2: yes
+  uint8_t& answer =
+      known[static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1])];
+  if (answer == 0) {
+    char32_t code[2];
+    size_t stop;
+    answer = sjis.convert(bytes, reinterpret_cast<char*>(code), sizeof code, stop) < 0 ? 1 : 2;
+  }
+  return answer == 2;
+}
+
+}  // namespace
+
+std::optional<Encoding> encoding_named(std::string_view name) {
+  std::string lower(name);
+  for (char& byte : lower) {
+    if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
+  }
+  if (lower == "utf-8" || lower == "utf8") return Encoding::utf8;
+  if (lower == "utf-16" || lower == "utf16") return Encoding::utf16;
+  if (lower == "shift_jis" || lower == "sjis" || lower == "cp932") return Encoding::shift_jis;
+  if (lower == "windows-1252" || lower == "cp1252" || lower == "latin1") {
+    return Encoding::windows_1252;
+  }
+  return std::nullopt;
+}
+
+std::string_view encoding_label(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::automatic:
+      break;
+    case Encoding::utf8:
+      return "UTF-8";
+    case Encoding::utf16:
+      return "UTF-16";
+    case Encoding::utf16le:
+      return "UTF-16LE";
+    case Encoding::utf16be:
+      return "UTF-16BE";
+    case Encoding::shift_jis:
+      return "Shift_JIS";
+    case Encoding::windows_1252:
+      return "Windows-1252";
+  }
+  return "automatic";
 }
 
 size_t utf8_error(std::string_view text) {

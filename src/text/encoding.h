@@ -1,8 +1,8 @@
-// Decoding label lines into Unicode code points, and what pTeX can print of them. A line is
-// UTF-8 or Windows Shift_JIS (CP932: JIS X 0208 with the NEC and IBM extensions); CP932 and
-// JIS X 0208 are the C library's (iconv), not tables of our own. Offsets are 0-based here;
-// messages show them 1-based. The conversions and the answers are kept for the whole run, which
-// has one thread.
+// Text encodings: their names, UTF-8, and what pTeX can print of Unicode. Files are read in
+// UTF-8, UTF-16, Windows Shift_JIS (CP932: JIS X 0208 with the NEC and IBM extensions) or
+// Windows-1252 and turned into UTF-8 (decoder.h); CP932 and JIS X 0208 are the C library's
+// (iconv), not tables of our own. Offsets are 0-based here; messages show them 1-based. The
+// conversions and the answers are kept for the whole run, which has one thread.
 #pragma once
 
 #include <cstddef>
@@ -11,27 +11,33 @@
 #include <string_view>
 
 enum class Encoding {
-  automatic,  // each line: UTF-8 when it is valid UTF-8, else Shift_JIS
+  automatic,  // decided for each file from its bytes (encoding_detector.h)
   utf8,
-  shift_jis,
+  utf16,  // either byte order: the byte-order mark's, else the one its bytes show
+  utf16le,
+  utf16be,
+  shift_jis,  // Windows Shift_JIS, CP932
+  windows_1252,
 };
 
-// The outcome of decoding a line: the encoding it was read in, or the offset of the first byte
-// that cannot be read.
-struct Decoded {
-  bool ok = false;
-  Encoding encoding = Encoding::automatic;  // utf8 or shift_jis when ok
-  size_t error_offset = 0;                  // when !ok
-};
+// The encoding that --encoding=NAME names, case ignored: utf-8, utf-16, shift_jis (or cp932)
+// and windows-1252 (or cp1252, or latin1, which Windows-1252 contains); nothing for any other.
+std::optional<Encoding> encoding_named(std::string_view name);
 
-// Decodes `line` into `out`, replacing its contents. Strict UTF-8 (no overlong forms, no
-// surrogates, nothing above U+10FFFF); a sequence cut off by the end of the line is an error at
-// its first byte. A line valid in neither encoding fails with `automatic` at the later of the
-// two offsets where the readings stop, which is where the fault most likely lies.
-Decoded decode_line(std::string_view line, Encoding encoding, std::u32string& out);
+// The names encoding_named() knows, for the message of an unknown one.
+inline constexpr std::string_view encoding_names =
+    "utf-8, utf-16, shift_jis (cp932), windows-1252 (cp1252, latin1)";
+
+// The name of `encoding` in messages: "UTF-8", "UTF-16", "UTF-16LE", "UTF-16BE", "Shift_JIS",
+// "Windows-1252".
+std::string_view encoding_label(Encoding encoding);
+
+// Decodes the UTF-8 `text` into `out`, replacing its contents. Strict UTF-8 (no overlong forms,
+// no surrogates, nothing above U+10FFFF); false, with `out` empty, when `text` is not UTF-8.
+bool decode_utf8(std::string_view text, std::u32string& out);
 
 // Reads the UTF-8 sequence at `at` of `text` into `code`: its length, or 0 when it is ill-formed
-// (strictly, as decode_line reads it).
+// (strictly, as decode_utf8 reads it).
 size_t utf8_sequence(std::string_view text, size_t at, char32_t& code);
 
 // The offset of the first byte where `text` stops being valid UTF-8, or npos.

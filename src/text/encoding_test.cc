@@ -7,67 +7,6 @@
 
 namespace {
 
-struct DecodeCase {
-  const char* name;
-  std::string bytes;
-  Encoding encoding;
-  Decoded expected;
-  std::u32string text;  // when expected.ok
-};
-
-TEST(DecodeLine, ReadsEachEncodingAndReportsTheFirstBadByte) {
-  using E = Encoding;
-  const std::vector<DecodeCase> cases = {
-      {"empty", "", E::automatic, {true, E::utf8, 0}, U""},
-      {"ascii", "a\\b~", E::automatic, {true, E::utf8, 0}, U"a\\b~"},
-      {"utf8 of every length",
-       "\xc3\xbc\xe6\x97\xa5\xf0\xa0\xae\x9f",
-       E::automatic,
-       {true, E::utf8, 0},
-       U"\u00fc\u65e5\U00020B9F"},
-      {"highest code point", "\xf4\x8f\xbf\xbf", E::utf8, {true, E::utf8, 0}, U"\U0010FFFF"},
-      // Shift_JIS second bytes that are ASCII specials belong to their character.
-      {"sjis second bytes",
-       "\x95\x5c\x94\x5c\x83\x5c\x83\x7b\x83\x7d\x83\x5e\x83\x5f\x83\x7e",
-       E::automatic,
-       {true, E::shift_jis, 0},
-       U"表能ソボマタダミ"},
-      {"sjis backslash and tilde", "\\~", E::shift_jis, {true, E::shift_jis, 0}, U"\\~"},
-      {"cp932 extensions",
-       "\xfb\xfc\xfa\xb1\x87\x40\x87\x8a",
-       E::automatic,
-       {true, E::shift_jis, 0},
-       U"髙﨑①㈱"},
-      {"half-width katakana", "\xca\xdd\xb6\xb8", E::automatic, {true, E::shift_jis, 0}, U"ﾊﾝｶｸ"},
-      {"user-defined area", "\xf0\x40", E::shift_jis, {true, E::shift_jis, 0}, U"\uE000"},
-      // Readings that fail.
-      {"overlong", "ab\xc0\xaf", E::utf8, {false, E::utf8, 2}, U""},
-      {"overlong three bytes", "\xe0\x80\xaf", E::utf8, {false, E::utf8, 0}, U""},
-      {"surrogate", "x\xed\xa0\x80", E::utf8, {false, E::utf8, 1}, U""},
-      {"above U+10FFFF", "\xf4\x90\x80\x80", E::utf8, {false, E::utf8, 0}, U""},
-      {"cut at the end", "abc\xe6\x97", E::utf8, {false, E::utf8, 3}, U""},
-      {"sjis as forced utf8", "\x95\x5c", E::utf8, {false, E::utf8, 0}, U""},
-      {"utf8 as forced sjis", "\xe2\x80\x94", E::shift_jis, {false, E::shift_jis, 2}, U""},
-      {"sjis lead cut at the end", "ab\x95", E::shift_jis, {false, E::shift_jis, 2}, U""},
-      {"neither: stray byte", "M\xc3\xbcller \xff", E::automatic, {false, E::automatic, 8}, U""},
-      {"neither: after kanji", "\x95\x5c\x80", E::automatic, {false, E::automatic, 2}, U""},
-      {"neither: 0xFD", "\xfd", E::automatic, {false, E::automatic, 0}, U""},
-  };
-  for (const DecodeCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::u32string out = U"old";
-    Decoded got = decode_line(c.bytes, c.encoding, out);
-    EXPECT_EQ(got.ok, c.expected.ok);
-    if (got.ok) {
-      EXPECT_EQ(got.encoding, c.expected.encoding);
-      EXPECT_EQ(out, c.text);
-    } else {
-      EXPECT_EQ(got.encoding, c.expected.encoding);
-      EXPECT_EQ(got.error_offset, c.expected.error_offset);
-    }
-  }
-}
-
 TEST(Utf8, EncodesWhatItDecodes) {
   for (char32_t code :
        {U'\0', U'A', U'\u00fc', U'\u07ff', U'\u0800', U'\uffff', U'\U00010000', U'\U0010FFFF'}) {
@@ -75,9 +14,38 @@ TEST(Utf8, EncodesWhatItDecodes) {
     append_utf8(bytes, code);
     EXPECT_EQ(utf8_error(bytes), std::string::npos);
     std::u32string back;
-    ASSERT_TRUE(decode_line(bytes, Encoding::utf8, back).ok);
+    ASSERT_TRUE(decode_utf8(bytes, back));
     EXPECT_EQ(back, std::u32string(1, code));
   }
+}
+
+TEST(Utf8, DecodesStrictly) {
+  std::u32string out = U"old";
+  EXPECT_TRUE(decode_utf8("\xc3\xbc\xe6\x97\xa5\xf0\xa0\xae\x9f", out));
+  EXPECT_EQ(out, U"\u00fc\u65e5\U00020B9F");
+  // Overlong forms, surrogates, beyond U+10FFFF, a sequence cut off, Shift_JIS.
+  for (std::string_view bad : {"ab\xc0\xaf", "\xe0\x80\xaf", "x\xed\xa0\x80", "\xf4\x90\x80\x80",
+                               "abc\xe6\x97", "\x95\x5c"}) {
+    EXPECT_FALSE(decode_utf8(bad, out)) << bad;
+    EXPECT_EQ(out, U"");
+  }
+}
+
+TEST(EncodingNames, OfTheOptionAndOfTheMessages) {
+  const struct {
+    const char* name;
+    std::optional<Encoding> encoding;
+  } cases[] = {
+      {"utf-8", Encoding::utf8},          {"UTF-8", Encoding::utf8},
+      {"utf-16", Encoding::utf16},        {"shift_jis", Encoding::shift_jis},
+      {"cp932", Encoding::shift_jis},     {"Windows-1252", Encoding::windows_1252},
+      {"cp1252", Encoding::windows_1252}, {"latin1", Encoding::windows_1252},
+      {"koi8-r", std::nullopt},           {"", std::nullopt},
+      {"utf-16le", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(encoding_named(c.name), c.encoding) << c.name;
+  EXPECT_EQ(encoding_label(Encoding::windows_1252), "Windows-1252");
+  EXPECT_EQ(encoding_label(Encoding::utf16be), "UTF-16BE");
 }
 
 TEST(JisX0208, HoldsExactlyItsCharacters) {

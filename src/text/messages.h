@@ -1,5 +1,7 @@
-// The text module's messages: files that cannot be opened, read or written, and a character
-// conversion the C library lacks. Each text ends in one space, for fatal().
+// The text module's messages: files that cannot be opened, read or written, a character
+// conversion the C library lacks, bytes that a file's encoding cannot read, an encoding that
+// --encoding= does not know, and the encoding guessed for a file. Each text passed to fatal()
+// ends in one space.
 #pragma once
 
 #include <string_view>
@@ -9,6 +11,14 @@ inline constexpr std::string_view cant_open = "can't open file ";
 inline constexpr std::string_view cant_read = "can't read file ";
 inline constexpr std::string_view cant_write = "can't write file ";
 inline constexpr std::string_view no_conversion = "character conversion not available ";
+inline constexpr std::string_view not_utf8 = "not UTF-8 ";
+inline constexpr std::string_view not_utf16 = "not UTF-16 ";
+inline constexpr std::string_view not_sjis = "not Shift_JIS ";
+inline constexpr std::string_view not_windows_1252 = "not Windows-1252 ";
+inline constexpr std::string_view unknown_encoding = "unknown encoding ";
+// "k.csv: read as Windows-1252 (--encoding= to choose)", a line of its own.
+inline constexpr std::string_view read_as = ": read as ";
+inline constexpr std::string_view read_as_hint = " (--encoding= to choose)\n";
 }  // namespace msg
 
 // Names shown for the standard streams in messages.

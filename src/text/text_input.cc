@@ -1,5 +1,6 @@
 #include "text/text_input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/error.h"
@@ -10,11 +11,15 @@ constexpr char ctrl_z = 0x1A;
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 }  // namespace
 
-TextInput::TextInput(std::FILE* file, std::string name, InputMode mode)
-    : file_(file), name_(std::move(name)), mode_(mode) {}
+TextInput::TextInput(std::FILE* file, std::string name, InputMode mode, Encoding encoding)
+    : file_(file), name_(std::move(name)), mode_(mode) {
+  if (encoding != Encoding::automatic) decode_from(encoding);
+}
 
-TextInput::TextInput(std::string_view bytes, std::string name, InputMode mode)
-    : memory_(bytes), name_(std::move(name)), mode_(mode) {}
+TextInput::TextInput(std::string_view bytes, std::string name, InputMode mode, Encoding encoding)
+    : memory_(bytes), name_(std::move(name)), mode_(mode) {
+  if (encoding != Encoding::automatic) decode_from(encoding);
+}
 
 size_t TextInput::read_raw(char* out, size_t size) {
   if (file_ == nullptr) {
@@ -26,6 +31,22 @@ size_t TextInput::read_raw(char* out, size_t size) {
   size_t count = std::fread(out, 1, size, file_);
   if (count == 0 && std::ferror(file_)) fatal(msg::cant_read, name_);
   return count;
+}
+
+size_t TextInput::read_source(char* out, size_t size) {
+  if (!decoder_) return read_raw(out, size);
+  // A block of raw bytes gives at most three times as many bytes of UTF-8.
+  char raw[(sizeof buffer_ - 16) / 3];
+  decoded_.clear();
+  while (decoded_.empty() && !decoding_ended_) {
+    size_t count = read_raw(raw, std::min(sizeof raw, (size - 16) / 3));
+    bool last = count == 0;
+    if (!decoder_->decode(std::string_view(raw, count), last, decoded_) || last) {
+      decoding_ended_ = true;
+    }
+  }
+  std::memcpy(out, decoded_.data(), decoded_.size());
+  return decoded_.size();
 }
 
 // The data is translated a block at a time, so that reading a line is a search for its line
@@ -87,10 +108,10 @@ bool TextInput::refill() {
     if (held_ctrl_z_) buffer_[held++] = ctrl_z;
     bool ctrl_z_waits = held_ctrl_z_;
     held_cr_ = held_ctrl_z_ = false;
-    size_t count = read_raw(buffer_ + held, sizeof buffer_ - held);
+    size_t count = read_source(buffer_ + held, sizeof buffer_ - held);
     if (at_start_) {
       at_start_ = false;
-      count = skip_byte_order_mark(count);
+      if (!decoder_) count = skip_byte_order_mark(count);  // a decoder drops the mark itself
     }
     if (count == 0) {
       source_ended_ = true;

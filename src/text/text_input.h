@@ -13,14 +13,19 @@
 #include <string>
 #include <string_view>
 
+#include "text/decoder.h"
+
 enum class InputMode { classic, lossless };
 
 class TextInput {
  public:
   // Reads from an open file, which the caller keeps and closes; `name` is shown when a read fails.
-  TextInput(std::FILE* file, std::string name, InputMode mode = InputMode::classic);
+  // With an `encoding`, the data is decoded from it (see decode_from).
+  TextInput(std::FILE* file, std::string name, InputMode mode = InputMode::classic,
+            Encoding encoding = Encoding::automatic);
   // Reads the given bytes, which must outlive the stream.
-  TextInput(std::string_view bytes, std::string name, InputMode mode = InputMode::classic);
+  TextInput(std::string_view bytes, std::string name, InputMode mode = InputMode::classic,
+            Encoding encoding = Encoding::automatic);
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
@@ -39,12 +44,26 @@ class TextInput {
   // The name shown in messages.
   const std::string& name() const { return name_; }
 
+  // Reads the data in `encoding` (not automatic) from here on, turned into UTF-8; called before
+  // the first read. The data then ends early at the first bytes that cannot be read in it, and
+  // decode_stop() tells where they are; the reader that meets the early end reports it.
+  void decode_from(Encoding encoding) { decoder_ = std::make_unique<Decoder>(encoding); }
+  // Where the decoding stopped; nothing when the data was read to its end.
+  const std::optional<DecodeStop>& decode_stop() const {
+    static const std::optional<DecodeStop> none;
+    return decoder_ ? decoder_->stop() : none;
+  }
+  // The encoding read in: utf16 resolved to its byte order once reading began.
+  Encoding encoding() const { return decoder_ ? decoder_->encoding() : Encoding::automatic; }
+
  private:
   // Makes at least one translated byte available; false at the end of the data.
   bool fill() { return begin_ != end_ || refill(); }
   bool refill();
   // Reads raw bytes from the source into `out`; 0 at its end.
   size_t read_raw(char* out, size_t size);
+  // Reads bytes into `out`: raw, or decoded into UTF-8; 0 at the end.
+  size_t read_source(char* out, size_t size);
   // Translates the raw bytes in buffer_[0, size) in place and makes them the available bytes.
   void translate(size_t size);
   // Drops a byte-order mark from the first `size` raw bytes, reading on until three bytes are
@@ -61,5 +80,8 @@ class TextInput {
   bool at_start_ = true;       // nothing has been read yet
   char* begin_ = nullptr;      // the translated bytes not yet read
   char* end_ = nullptr;
+  std::unique_ptr<Decoder> decoder_;
+  std::string decoded_;
+  bool decoding_ended_ = false;
   char buffer_[1 << 16];
 };

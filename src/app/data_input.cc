@@ -1,0 +1,18 @@
+#include "app/data_input.h"
+
+#include "text/error.h"
+#include "text/file_encoding.h"
+#include "text/messages.h"
+
+DataInput::DataInput(std::FILE* file, const std::string& name, const RunOptions& options)
+    : stream_(file) {
+  if (!options.plain) return;
+  encoding_ = options.encoding;
+  if (encoding_ != Encoding::automatic) return;
+  encoding_ = detect_file_encoding(stream_, spool_, name);
+  if (encoding_ != Encoding::utf8) {
+    std::string note = name;
+    note.append(msg::read_as).append(encoding_label(encoding_)).append(msg::read_as_hint);
+    std::fputs(note.c_str(), stderr);
+  }
+}

@@ -1,0 +1,29 @@
+// The data as the runs read it: for plain text and CSV, in the encoding asked for or decided
+// from its bytes.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "data/run_options.h"
+#include "text/encoding.h"
+#include "text/file_handle.h"
+
+// The data file `file` (named `name` in messages) as `options` ask to read it: for plain text
+// and CSV in the encoding of --encoding=, or in the one its bytes show, which one line on
+// standard error then tells unless it is UTF-8. Data that cannot be read twice (a pipe) is read
+// from a copy kept as long as the object.
+class DataInput {
+ public:
+  DataInput(std::FILE* file, const std::string& name, const RunOptions& options);
+
+  // The stream to read the data from, at the data's start.
+  std::FILE* stream() const { return stream_; }
+  // The encoding to decode it from; automatic: its bytes as they are (the record format).
+  Encoding encoding() const { return encoding_; }
+
+ private:
+  FileHandle spool_;
+  std::FILE* stream_;
+  Encoding encoding_ = Encoding::automatic;
+};

@@ -1,0 +1,60 @@
+#include "text/encoding_detector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "text/file_encoding.h"
+
+namespace {
+
+TEST(EncodingDetector, DecidesTheHardCases) {
+  using E = Encoding;
+  const struct {
+    const char* what;
+    std::string bytes;
+    Encoding encoding;
+  } cases[] = {
+      {"ascii", "Name,City\nBob,Berlin\n", E::utf8},
+      {"utf-8", "M\xC3\xBCller,K\xC3\xB6ln\n", E::utf8},
+      {"utf-8 mark", "\xEF\xBB\xBFName\n", E::utf8},
+      {"utf-16le mark", std::string("\xFF\xFEN\0", 4), E::utf16le},
+      {"utf-16be mark", std::string("\xFE\xFF\0N", 4), E::utf16be},
+      // Windows-1252 with nothing CP932 cannot read: each accent stands inside a word.
+      {"one accent inside a word", "Fran\xE7oise Dupont\n", E::windows_1252},
+      {"two accents", "H\xE9l\xE8ne\n", E::windows_1252},
+      {"capitals", "M\xDCLLER, J\xDCRGEN\n", E::windows_1252},
+      {"a capital first", "\xC5sa Nilsson\n", E::windows_1252},
+      {"signs",
+       "25\xB0"
+       "C \xA3"
+       "5 \xAB"
+       "x\xBB\n",
+       E::windows_1252},
+      {"quotes and euro",
+       "\x93"
+       "Caf\xE9\x94 \x80"
+       "5 \x96 \x8C"
+       "uvre\n",
+       E::windows_1252},
+      // CP932 that Windows-1252 could read as well.
+      {"kanji", "\x8E\x52\x93\x63 \x91\xBE\x98\x59\n", E::shift_jis},
+      {"half-width katakana only", "\xD4\xCF\xC0\xDE \xC0\xDB\xB3\n", E::shift_jis},
+      {"katakana and digits", "\xC4\xB3\xB7\xAE\xB3\xC4 1-2-3\n", E::shift_jis},
+      {"extensions", "\xFB\xFC\x8B\xB4 \x87\x40\n", E::shift_jis},
+      // A file that mixes encodings takes the encoding of most of it.
+      {"utf-8 with one Windows-1252 line",
+       "J\xC3\xBCrgen M\xC3\xBCller\nStra\xC3\x9F"
+       "e 5\nFran\xE7oise\n",
+       E::utf8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(detect_encoding(c.bytes), c.encoding) << c.what;
+    // Fed a byte at a time, the decision is the same.
+    EncodingDetector detector;
+    for (char byte : c.bytes) detector.feed(std::string_view(&byte, 1));
+    EXPECT_EQ(detector.decide(), c.encoding) << c.what << ", a byte at a time";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// The encoding of a data file, decided from all of its bytes before it is read for conversion.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "text/encoding.h"
+#include "text/file_handle.h"
+
+// Reads `file` from where it stands to its end through the encoding detector and returns its
+// encoding. The file is then back where it stood, ready to be read again; one that cannot seek
+// (a pipe) is copied into `spool`, a temporary file left at its start, and `file` becomes it.
+// `name` is shown when a read or the copy fails.
+Encoding detect_file_encoding(std::FILE*& file, FileHandle& spool, const std::string& name);
+
+// The same for bytes in memory.
+Encoding detect_encoding(std::string_view bytes);
