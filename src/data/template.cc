@@ -45,7 +45,7 @@ size_t character_at(std::string_view text, size_t offset) {
 // (or `{{{` and `}}}`), trimmed, its first byte telling the kind.
 struct Tag {
   size_t offset;  // of its `{{`
-  char kind;      // '#', '^', '/', '!', '>', '=', '&', '{', or 0 for a plain variable
+  char kind;      // '#', '^', '/', '!', '>', '&', '{', or 0 for a plain variable
   std::string name;
 };
 
@@ -64,15 +64,18 @@ std::vector<Tag> scan_tags(const TemplateSource& line) {
     if (end == std::string::npos) break;
     std::string_view inside =
         trim(std::string_view(text).substr(contents, end - contents), scan_spaces);
+    // The parser takes a leading = as a delimiter change, in a triple tag too.
+    if (!inside.empty() && inside[0] == '=') {
+      broken(line, at, "delimiter changes ({{=...=}}) are not supported");
+    }
     Tag tag{at, triple ? '{' : '\0', {}};
     if (!triple && !inside.empty() &&
-        std::string_view("#^/!>=&").find(inside[0]) != std::string_view::npos) {
+        std::string_view("#^/!>&").find(inside[0]) != std::string_view::npos) {
       tag.kind = inside[0];
       inside = trim(inside.substr(1), scan_spaces);
     }
     tag.name = inside;
     if (tag.kind == '>') broken(line, at, "partials ({{>name}}) are not supported");
-    if (tag.kind == '=') broken(line, at, "delimiter changes ({{=...=}}) are not supported");
     if (tag.kind != '!' && tag.name.empty()) broken(line, at, "tag without a field name");
     tags.push_back(std::move(tag));
     at = end + close.size();

@@ -120,6 +120,10 @@ TEST(LabelTemplate, Errors) {
        "",
        "ERROR: broken template : --line={{=<% %>=}}<%Name%>: character 1: delimiter changes "
        "({{=...=}}) are not supported\n"},
+      {{"{{{=<% %>=}}}<%Name%>"},
+       "",
+       "ERROR: broken template : --line={{{=<% %>=}}}<%Name%>: character 1: delimiter changes "
+       "({{=...=}}) are not supported\n"},
       {{"{{ }}"},
        "",
        "ERROR: broken template : --line={{ }}: character 1: tag without a field name\n"},
