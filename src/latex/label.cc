@@ -51,6 +51,36 @@ bool is_spaces(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// Where the parts of a label stand in the picture, before the printer's scale.
+struct LabelPlace {
+  double x = 0.0;        // the box's left edge
+  double y_frame = 0.0;  // the frame's bottom
+  double y_text = 0.0;   // the bottom of the text height
+  double h = 0.0;        // the height of one strip; 0 for a label without lines
+  int16_t strips = 0;    // the strips the text height is divided into
+  std::string_view font;
+};
+
+LabelPlace place_of(const SheetType& sheet, const PageSize& page, const LabelStyle& style,
+                    int32_t n, int32_t label_no, const LabelRecord& label) {
+  LabelPlace place;
+  int32_t k = label_no - 1;
+  int32_t col = k % n;
+  int32_t row = k / n;
+  // Each step is one rounding, in this grouping, so that the digits come out the same everywhere.
+  place.x = static_cast<double>(col) * (sheet.col_gap + sheet.col_width) + sheet.box_x;
+  double t = static_cast<double>(row) * sheet.row_pitch;
+  place.y_frame = page.text_height - ((t + sheet.box_top) + sheet.box_height);
+  place.y_text = page.text_height - (((t - sheet.box_pad) + sheet.box_top) + sheet.box_height);
+  // The strips the text height is divided into: the label's lines, or more of the same size.
+  place.strips = std::max(label.line_count, style.same_size_lines);
+  if (label.line_count >= 1) {
+    place.h = ((sheet.box_pad * -2.0) + sheet.box_height) / static_cast<double>(place.strips);
+    place.font = font_size(place.h, sheet.cols);
+  }
+  return place;
+}
+
 }  // namespace
 
 void write_label(TextOutput& output, const SheetType& sheet, const PageSize& page,
@@ -59,23 +89,11 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
   // A type without a whole column has no cell to put a label in.
   int32_t n = column_count(sheet);
   if (n < 1) return;
-  int32_t k = label_no - 1;
-  int32_t col = k % n;
-  int32_t row = k / n;
-
-  // Each step is one rounding, in this grouping, so that the digits come out the same everywhere.
-  double x = static_cast<double>(col) * (sheet.col_gap + sheet.col_width) + sheet.box_x;
-  double t = static_cast<double>(row) * sheet.row_pitch;
-  double y_frame = page.text_height - ((t + sheet.box_top) + sheet.box_height);
-  double y_text = page.text_height - (((t - sheet.box_pad) + sheet.box_top) + sheet.box_height);
-  double h = 0.0;
-  std::string_view font;
-  // The strips the text height is divided into: the label's lines, or more of the same size.
-  const int16_t strips = std::max(label.line_count, style.same_size_lines);
-  if (label.line_count >= 1) {
-    h = ((sheet.box_pad * -2.0) + sheet.box_height) / static_cast<double>(strips);
-    font = font_size(h, sheet.cols);
-  }
+  const LabelPlace place = place_of(sheet, page, style, n, label_no, label);
+  const double x = place.x;
+  const double h = place.h;
+  const int16_t strips = place.strips;
+  const std::string_view font = place.font;
   std::string_view align = align_option(style.align);
   // The printer's scale applies to the numbers written, never to the choice of the font.
   const double sx = page.calibration.scale_x;
@@ -84,7 +102,7 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
   if (style.frame) {
     LineBuilder(output, line_room)
         .text("\\put(")
-        .pair(x * sx, y_frame * sy)
+        .pair(x * sx, place.y_frame * sy)
         .text("){\\framebox(")
         .pair(sheet.box_width * sx, sheet.box_height * sy)
         .text("){ }}\n");
@@ -92,7 +110,7 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
   if (label.line_count < 1) return;
 
   // The top strip's bottom; every strip below it is one line height further down.
-  double y = (static_cast<double>(label.line_count - 1) * h) + y_text;
+  double y = (static_cast<double>(label.line_count - 1) * h) + place.y_text;
   // Fewer lines than strips: the block of lines stands in the middle of the text height.
   if (strips > label.line_count) y = y + static_cast<double>(strips - label.line_count) * h / 2.0;
   for (int i = 0; i < label.line_count; ++i) {
