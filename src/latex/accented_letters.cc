@@ -44,7 +44,7 @@ const Accent* find_accent(char32_t mark) {
   return nullptr;
 }
 
-// `accent` on `letter`, which is a letter, a command that ends in a letter (\i, \ae), or a
+// `accent` on `letter`, which is a letter, a command of letters (\i, \ae), or a
 // whole command group.
 void append_accented(std::string& out, const Accent& accent, std::string_view letter) {
   out.append(accent.command);
