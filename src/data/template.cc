@@ -122,6 +122,16 @@ class RowContext : public mustache::basic_context<std::string> {
   std::vector<const mustache::data*> stack_;
 };
 
+// The renderer's output stream: appends to a string whose room serves every line, where a string
+// stream would be made afresh for each.
+struct Appender {
+  std::string& text;
+  Appender& operator<<(const std::string& piece) {
+    text.append(piece);
+    return *this;
+  }
+};
+
 }  // namespace
 
 struct LabelTemplate::Impl {
@@ -131,6 +141,7 @@ struct LabelTemplate::Impl {
   std::unordered_map<std::string, size_t> columns;  // each name used, its column
   std::vector<size_t> used;                         // the columns used, each once
   std::vector<mustache::data> values;               // of the row being rendered, by column
+  std::string text;                                 // a line as rendered, its room kept
 };
 
 std::vector<TemplateSource> template_from_options(const std::vector<std::string>& lines) {
@@ -207,9 +218,12 @@ void LabelTemplate::render(const CsvTable::Row& row, std::string_view file,
     value = mustache::data(field.text);
   }
   size_t first = out.size();
+  std::string& text = impl_->text;
   for (mustache::mustache& line : impl_->lines) {
     RowContext context(impl_->columns, impl_->values);
-    std::string text = line.render(context);
+    text.clear();
+    Appender appender{text};
+    line.render(context, appender);
     std::string_view rest = text;
     for (;;) {
       size_t end = rest.find('\n');
