@@ -231,6 +231,16 @@ TEST_F(CalibrationE2e, CalibrationSheetDocument) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(dir_.read("cal.tex"), sheet);
+  // No data is read, so the name may be the document's own; the form file stays safe.
+  r = gumsheet({"--calibration-sheet", "T24", "sheet.tex"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(dir_.read("sheet.tex"), sheet);
+  r = gumsheet({"--calibration-sheet", "T24", "gumsheet.cfg"});
+  EXPECT_EQ(r.status, 0) << r.err;  // writes gumsheet.tex
+  dir_.write("form.tex", form_file);
+  r = gumsheet({"-f", "form.tex", "--calibration-sheet", "T24", "form"});
+  EXPECT_EQ(r.err, "ERROR: output would overwrite the form file : form.tex\n");
+  EXPECT_EQ(dir_.read("form.tex"), form_file);
 
   // Printed with a calibration, the sheet is corrected too, and says so and how to go on.
   dir_.write("cfg/gumsheet/printers.cfg", "lab offset=1.25,-0.5\n");

@@ -70,6 +70,7 @@ int convert(int argc, char** argv) {
     print_usage(prog_name, form_file);
   }
   // The form file has been read by now, but writing the output over it would still lose it.
+  if (command.calibration_sheet) files.data_file.clear();  // the sheet reads no data
   if (files.data_file != standard_stream_name) check_outputs(files, form_file, command.pdf);
   if (command.readings) {
     run_calibrate(sheet, form_file, command, calibration);
