@@ -61,38 +61,50 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   const std::string& data_name = data.name;
   DataInput data_input(data.stream, data_name, command.options);
 
-  // The document as the .tex file holds it, and the copy TeX typesets: plain text is written as
-  // TeX typesets it fastest already; the LaTeX of a data file keeps the classic form in the .tex.
-  std::string document, typeset;
+  // The document TeX typesets, in memory. Plain text is written so in the .tex file as well; the
+  // LaTeX of a data file keeps its classic form there, written straight to the file (nowhere
+  // for standard input), while the copy for TeX is made beside it.
+  std::string document;
   DocumentMap map;
-  {
+  if (command.csv || command.options.plain) {
     TextOutput memory(document);
-    if (command.csv) {
-      TextInput input(data_input.stream(), data_name, command.options.input_mode(),
-                      data_input.encoding());
-      convert_csv_document(input, command.csv_options, memory, sheet, settings, command.options,
-                           &map);
-    } else {
-      TextOutput copy(typeset);
-      try {
+    try {
+      if (command.csv) {
+        TextInput input(data_input.stream(), data_name, command.options.input_mode(),
+                        data_input.encoding());
+        convert_csv_document(input, command.csv_options, memory, sheet, settings, command.options,
+                             &map);
+      } else {
         convert_data_file(data_input.stream(), data_name, data_input.encoding(), memory, sheet,
-                          settings, command.options, &map, command.options.plain ? nullptr : &copy);
-      } catch (const FatalError&) {
-        // As without --pdf, what was converted before the error is kept in the .tex file.
-        memory.flush();
-        if (!from_stdin) write_whole_file(files.out_file, document);
-        throw;
+                          settings, command.options, &map);
       }
+    } catch (const FatalError&) {
+      // As without --pdf, what was converted before the error is kept in the .tex file; a CSV
+      // export leaves none.
+      memory.flush();
+      if (!from_stdin && !command.csv) write_whole_file(files.out_file, document);
+      throw;
     }
+    memory.flush();
+    if (!from_stdin) write_whole_file(files.out_file, document);
+  } else {
+    const std::string tex = from_stdin ? "/dev/null" : files.out_file;
+    FileHandle out(std::fopen(tex.c_str(), "wb"));
+    if (!out) fatal(msg::cant_open, files.out_file);
+    {
+      TextOutput output(out.get()), copy(document);
+      convert_data_file(data_input.stream(), data_name, data_input.encoding(), output, sheet,
+                        settings, command.options, &map, &copy);
+      if (!output.flush()) fatal(msg::cant_write, files.out_file);
+    }
+    if (std::fclose(out.release()) != 0) fatal(msg::cant_write, files.out_file);
   }
-  if (!from_stdin) write_whole_file(files.out_file, document);
-  if (!typeset.empty()) document = std::move(typeset);
 
-  bool platex = is_platex_class(settings.documentstyle);
-  if (platex && !command.options.plain && utf8_error(document) != std::string::npos) {
-    check_shift_jis_text(map.labels, data_name);
-  }
+  const bool platex = is_platex_class(settings.documentstyle);
+  const bool utf8 = utf8_error(document) == std::string::npos;
+  if (platex && !command.options.plain && !utf8) check_shift_jis_text(map.labels, data_name);
   TypesetJob job;
+  job.utf8 = utf8;
   job.document = std::move(document);
   job.tex_name = from_stdin ? std::string(standard_stream_name) : files.out_file;
   job.data_name = data_name;

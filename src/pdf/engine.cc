@@ -29,7 +29,7 @@ bool loads_otf(std::string_view preamble) {
   return false;
 }
 
-Engine choose_engine(std::string_view document) {
+Engine choose_engine(std::string_view document, std::optional<bool> utf8) {
   std::string_view style = document.substr(0, document.find('\n'));
   if (style.starts_with("\\documentstyle")) style.remove_prefix(14);
   Engine engine;
@@ -38,7 +38,7 @@ Engine choose_engine(std::string_view document) {
     return engine;
   }
   engine.program = "platex";
-  engine.options = {is_utf8(document) ? "-kanji=utf8" : "-kanji=sjis"};
+  engine.options = {utf8.value_or(is_utf8(document)) ? "-kanji=utf8" : "-kanji=sjis"};
   engine.font_maps = {"ptex-haranoaji.map"};
   if (loads_otf(preamble_of(document))) engine.font_maps.push_back("otf-haranoaji.map");
   return engine;

@@ -2,6 +2,7 @@
 // every font of it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,9 @@ struct Engine {
 
 // platex for the pLaTeX classes, reading the document as UTF-8 when it is valid UTF-8 and as
 // Shift_JIS otherwise, with the Harano Aji maps of pTeX and, when the preamble loads otf, of otf;
-// latex with the default maps for every other class.
-Engine choose_engine(std::string_view document);
+// latex with the default maps for every other class. `utf8`, when known, says whether the
+// document is valid UTF-8, so that it is not read once more to find out.
+Engine choose_engine(std::string_view document, std::optional<bool> utf8 = std::nullopt);
 
 bool is_utf8(std::string_view text);
 

@@ -3,6 +3,7 @@
 // cores, and TeX's errors told in terms of the data file's lines.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,12 @@
 #include "latex/document_map.h"
 
 struct TypesetJob {
-  std::string document;   // the whole .tex text, as written to fname.tex
-  std::string tex_name;   // the .tex file's name for messages ("-" for standard output)
-  std::string data_name;  // the data file's name for messages ("standard input" for stdin)
-  std::string pdf_path;   // where the PDF goes; empty: standard output
-  std::string log_path;   // where TeX's log of a failure is kept; empty: in the scratch folder
+  std::string document;      // the whole text TeX typesets
+  std::optional<bool> utf8;  // whether `document` is valid UTF-8, when known
+  std::string tex_name;      // the .tex file's name for messages ("-" for standard output)
+  std::string data_name;     // the data file's name for messages ("standard input" for stdin)
+  std::string pdf_path;      // where the PDF goes; empty: standard output
+  std::string log_path;      // where TeX's log of a failure is kept; empty: in the scratch folder
   DocumentMap map;        // where its sheets and label lines stand; without sheets: typeset whole
   int jobs = 0;           // pieces typeset at once; 0: the cores this process may use
   long time_limit = 0;    // CPU seconds each program may use; 0: a minute and 2 s a sheet

@@ -30,13 +30,20 @@ long Piece::document_line(long piece_line) const {
   return body_start + offset - 1;
 }
 
+std::string Piece::text() const {
+  std::string text;
+  for (std::string_view part : parts()) text.append(part);
+  return text;
+}
+
 void add_preamble_line(Piece& piece, std::string_view line) {
-  std::vector<size_t> starts = line_starts(piece.text);
+  std::vector<size_t> starts = line_starts(piece.head);
   for (size_t n = 0; n + 1 < starts.size(); ++n) {
-    std::string_view text =
-        std::string_view(piece.text).substr(starts[n], starts[n + 1] - starts[n]);
+    std::string_view text = piece.head.substr(starts[n], starts[n + 1] - starts[n]);
     if (text != "\\begin{document}\n" && text != "\\begin{document}") continue;
-    piece.text.insert(starts[n], std::string(line) + "\n");
+    piece.tail = piece.head.substr(starts[n]);
+    piece.head = piece.head.substr(0, starts[n]);
+    piece.added = std::string(line) + "\n";
     piece.added_line = static_cast<long>(n) + 1;
     return;
   }
@@ -44,7 +51,7 @@ void add_preamble_line(Piece& piece, std::string_view line) {
 
 Piece whole_document(std::string_view document, const DocumentMap& map) {
   Piece piece;
-  piece.text = std::string(document);
+  piece.head = document;
   piece.sheets = static_cast<long>(map.sheets.size());
   piece.preamble_lines = 0;
   piece.body_start = 1;
@@ -68,10 +75,9 @@ std::vector<Piece> cut_pieces(std::string_view document, const DocumentMap& map,
     piece.body_lines = map.sheets[last].last - piece.body_start + 1;
     size_t from = starts[piece.body_start - 1];
     size_t to = starts[map.sheets[last].last];
-    piece.text.reserve(preamble.size() + (to - from) + 16);
-    piece.text.append(preamble).append(document.substr(from, to - from));
-    if (piece.text.back() != '\n') piece.text += '\n';
-    piece.text += "\\end{document}\n";
+    piece.head = preamble;
+    piece.body = document.substr(from, to - from);
+    piece.end = piece.body.ends_with('\n') ? "\\end{document}\n" : "\n\\end{document}\n";
     pieces.push_back(std::move(piece));
   }
   return pieces;

@@ -17,9 +17,15 @@ namespace pdf {
 inline constexpr int min_sheets_per_piece = 50;
 int piece_count(long sheets, int jobs);
 
-// One piece and the way back from its lines to the document's.
+// One piece and the way back from its lines to the document's. Its text is made of views of the
+// document, which must outlive it, and of the one line added to its preamble, if any: it is
+// written to its file from there, never copied whole.
 struct Piece {
-  std::string text;
+  std::string_view head;    // the preamble up to the added line (the whole preamble without one)
+  std::string added;        // the added line, with its line end
+  std::string_view tail;    // the preamble from the added line on
+  std::string_view body;    // its sheets
+  std::string_view end;     // its own \end{document} line
   long sheets = 0;          // sheets in the piece
   long preamble_lines = 0;  // lines the piece shares with the document's start
   long body_start = 1;      // the document line of the piece's first line after the preamble
@@ -28,6 +34,9 @@ struct Piece {
   // The document line of `piece_line`; lines after the body (the piece's own \end{document})
   // count as the body's last line.
   long document_line(long piece_line) const;
+  // The parts of its text in their order.
+  std::vector<std::string_view> parts() const { return {head, added, tail, body, end}; }
+  std::string text() const;
 };
 
 // Adds `line` to the preamble of `piece`, right before its \begin{document} line (nothing when

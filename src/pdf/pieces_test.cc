@@ -62,16 +62,16 @@ TEST(Pieces, PiecesHoldEverySheetOnceAndMapBackToTheirLines) {
     std::string labels;
     long sheets = 0;
     for (const Piece& piece : pieces) {
-      const std::vector<std::string> own = lines_of(piece.text);
+      const std::vector<std::string> own = lines_of(piece.text());
       sheets += piece.sheets;
       // The same preamble, whole sheets, then the end.
-      EXPECT_EQ(piece.text.substr(0, text.find("\\noindent%")),
+      EXPECT_EQ(piece.text().substr(0, text.find("\\noindent%")),
                 text.substr(0, text.find("\\noindent%")));
       EXPECT_EQ(own[doc.map.preamble_lines], "\\noindent%");
       ASSERT_GE(own.size(), 2u);
       EXPECT_EQ(own[own.size() - 2], "\\end{picture}");
       EXPECT_EQ(own.back(), "\\end{document}");
-      EXPECT_EQ(piece.text.find("\\newpage\n\\end{document}"), std::string::npos);
+      EXPECT_EQ(piece.text().find("\\newpage\n\\end{document}"), std::string::npos);
       // Every line of the piece but its own \end{document} is the document's line it maps to.
       for (size_t n = 1; n < own.size(); ++n) {
         const long line = piece.document_line(static_cast<long>(n));
@@ -92,7 +92,7 @@ TEST(Pieces, PiecesHoldEverySheetOnceAndMapBackToTheirLines) {
 TEST(Pieces, TheWholeDocumentMapsEachLineToItself) {
   const fixtures::MappedDocument doc = document(2);
   Piece piece = whole_document(doc.text, doc.map);
-  EXPECT_EQ(piece.text, doc.text);
+  EXPECT_EQ(piece.text(), doc.text);
   EXPECT_EQ(piece.sheets, 2);
   for (long n : {1L, 7L, 20L}) EXPECT_EQ(piece.document_line(n), n);
 }
@@ -104,7 +104,7 @@ TEST(Pieces, AnAddedPreambleLineKeepsTheMapToTheDocument) {
   pieces.push_back(whole_document(doc.text, doc.map));
   for (Piece& piece : pieces) {
     add_preamble_line(piece, "\\measure");
-    const std::vector<std::string> own = lines_of(piece.text);
+    const std::vector<std::string> own = lines_of(piece.text());
     ASSERT_EQ(own[piece.added_line - 1], "\\measure");
     EXPECT_EQ(own[piece.added_line], "\\begin{document}");
     for (size_t n = 1; n < own.size(); ++n) {

@@ -28,6 +28,7 @@
 #include "pdf/sandbox.h"
 #include "pdf/tex_log.h"
 #include "text/error.h"
+#include "text/file_handle.h"
 #include "text/files.h"
 #include "text/messages.h"
 
@@ -293,6 +294,18 @@ struct Groups {
   }
 };
 
+// Writes the text of `piece` as the file `name`, part by part.
+void write_piece(const std::string& name, const Piece& piece) {
+  FileHandle out(std::fopen(name.c_str(), "wb"));
+  if (!out) fatal(msg::cant_open, name);
+  for (std::string_view part : piece.parts()) {
+    if (std::fwrite(part.data(), 1, part.size(), out.get()) != part.size()) {
+      fatal(msg::cant_write, name);
+    }
+  }
+  if (std::fclose(out.release()) != 0) fatal(msg::cant_write, name);
+}
+
 std::string piece_name(size_t piece) {
   return "piece" + std::to_string(piece + 1);
 }
@@ -350,7 +363,7 @@ std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces, con
   };
   std::vector<PageCounter> counters;
   for (size_t i = 0; i < pieces.size(); ++i) {
-    write_whole_file(run.scratch.file(piece_name(i) + ".tex"), pieces[i].text);
+    write_piece(run.scratch.file(piece_name(i) + ".tex"), pieces[i]);
     start(Task{Task::typeset, i, piece_step(run, pieces[i], piece_name(i))});
     counters.emplace_back(tasks.back().spawn.log_path);
   }
@@ -546,7 +559,7 @@ void confine(Run& run) {
 std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   using namespace pdf;
   const std::string_view document = job.document;
-  const Engine engine = choose_engine(document);
+  const Engine engine = choose_engine(document, job.utf8);
   const DocumentMap& shape = job.map;
   const int jobs = job.jobs > 0 ? job.jobs : usable_cores();
   const int count =
@@ -569,7 +582,7 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
     std::vector<PieceCharacters> characters;
     const bool utf8 = engine.options.empty() || engine.options[0] != "-kanji=sjis";
     for (const Piece& piece : pieces) {
-      characters.push_back(piece_characters(piece.text, utf8));
+      characters.push_back(piece_characters(piece.body, utf8));
     }
     groups.count = group_count(characters);
   }
