@@ -123,6 +123,10 @@ TEST(Options, InvalidOptions) {
        "windows-1252 (cp1252, latin1))\n"},
       {{"--jobs=0"}, "ERROR: Invalid argument : --jobs=0\n"},
       {{"--jobs=2x"}, "ERROR: Invalid argument : --jobs=2x\n"},
+      {{"--time-limit=0"}, "ERROR: Invalid argument : --time-limit=0\n"},
+      {{"--time-limit=-5"}, "ERROR: Invalid argument : --time-limit=-5\n"},
+      {{"--time-limit=1000001"}, "ERROR: Invalid argument : --time-limit=1000001\n"},
+      {{"--time-limit"}, "ERROR: Invarid argument : --time-limit\n"},
       {{"--csv=|"}, "ERROR: unknown CSV delimiter : |\n"},
       // Label lines come from one of --columns, --line and --template, and only with --csv.
       {{"--template="}, "ERROR: Invarid argument : --template=\n"},
@@ -142,13 +146,14 @@ TEST(Options, InvalidOptions) {
 
 TEST(Options, LongOptions) {
   CommandLine p = parse({"-F", "--plain", "--encoding=shift_jis", "-r", "--pdf", "--jobs=3",
-                         "--version", "--help", "T", "--check"});
+                         "--time-limit=90", "--version", "--help", "T", "--check"});
   EXPECT_TRUE(p.options.frame);
   EXPECT_EQ(p.options.align, Align::right);
   EXPECT_TRUE(p.options.plain);
   EXPECT_EQ(p.options.encoding, Encoding::shift_jis);
   EXPECT_TRUE(p.pdf);
   EXPECT_EQ(p.jobs, 3);
+  EXPECT_EQ(p.time_limit, 90);
   EXPECT_TRUE(p.want_version);
   EXPECT_TRUE(p.want_help);
   EXPECT_FALSE(p.check);  // after the type, an argument is positional

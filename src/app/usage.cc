@@ -92,7 +92,6 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
       "        --same-size : every label in the font size of the one with the most lines\n");
   text.append("        --time-limit=SECONDS : with --pdf, CPU seconds a piece may take\n");
   text.append("                   (default: 60 and 2 a sheet)\n");
-  text.append(sandbox_lines());
   text.append("        --check [type ...] : check the form file's types, convert nothing\n");
   text.append("        --calibration-sheet : a sheet of the type to measure the printer with\n");
   text.append(
@@ -100,6 +99,7 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   text.append("        --save-printer=NAME : with --calibrate, keep them in printers.cfg\n");
   text.append("        --printer=NAME : print with that calibration (or GUMSHEET_PRINTER=NAME)\n");
   text.append("        --offset=X,Y --scale=SX,SY : print with this calibration (mm)\n");
+  text.append(sandbox_lines());
   text.append("  Without -f the form file is the first of ./").append(cfg);
   text.append(", ").append(cfg).append(" beside the\n");
   text.append("  program, $XDG_CONFIG_HOME/gumsheet/").append(cfg);

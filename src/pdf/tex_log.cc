@@ -152,7 +152,12 @@ std::vector<MeasuredLine> read_measured_lines(std::string_view log, std::string_
       read = read && error == std::errc() && end != line.data();
       line.remove_prefix(static_cast<size_t>(end - line.data()));
     }
-    if (!read || numbers[0] <= 0 || numbers[2] <= 0) continue;
+    // TeX's lengths lie within \maxdimen; label text can write any other number into the log.
+    constexpr long long max_dimen = (1LL << 30) - 1;
+    if (!read || numbers[0] <= 0 || numbers[2] <= 0 || numbers[2] > max_dimen ||
+        numbers[1] < -max_dimen || numbers[1] > max_dimen) {
+      continue;
+    }
     measured.push_back({static_cast<long>(numbers[0]), numbers[1], numbers[2]});
   }
   return measured;

@@ -110,12 +110,16 @@ TEST(TexLog, MeasuredLinesBecomeWarningsAtTheirDataLines) {
   piece.added_line = 12;
   // 1 mm is 186467.2 sp; piece lines after line 12 stand one below their document lines.
   const std::string log =
-      "gumsheet-fit 23 5000000 10000000\n"    // document line 22: the first label line
-      "gumsheet-fit 26 6999999 10000000\n"    // 23: the second, just below 70%
-      "gumsheet-fit 20 1000 2000\n"           // 19: the frame's line, no label line
-      "gumsheet-fit 24 1 2 3\n"               // numbers after the three are ignored
-      "gumsheet-fit 25 x\n"                   // not a measure
-      "(gumsheet-fit 23 1 2)\n"               // not at the start of its line
+      "gumsheet-fit 23 5000000 10000000\n"  // document line 22: the first label line
+      "gumsheet-fit 26 6999999 10000000\n"  // 23: the second, just below 70%
+      "gumsheet-fit 20 1000 2000\n"         // 19: the frame's line, no label line
+      "gumsheet-fit 24 1 2 3\n"             // numbers after the three are ignored
+      "gumsheet-fit 25 x\n"                 // not a measure
+      "(gumsheet-fit 23 1 2)\n"             // not at the start of its line
+      // Beyond TeX's largest length (\maxdimen): no measure, whatever label text writes.
+      "gumsheet-fit 23 99999999999999999 1\n"
+      "gumsheet-wide 23 -9223372036854775807 9223372036854775807\n"
+      "gumsheet-wide 23 1 1073741824\n"
       "gumsheet-wide 22 7775673 7775674\n"    // 1 sp too wide: shown as 0.1 mm
       "gumsheet-wide 24 7775673 16358113\n";  // 46.03 mm too wide: 46.1
   EXPECT_EQ(line_warnings(log, piece, job),

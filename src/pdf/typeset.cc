@@ -31,6 +31,7 @@
 #include "text/file_handle.h"
 #include "text/files.h"
 #include "text/messages.h"
+#include "text/replacing_file.h"
 
 extern char** environ;
 
@@ -517,25 +518,6 @@ std::string make_pdf(Run& run, const Groups& groups, long sheets) {
   return bytes;
 }
 
-// Puts the PDF at `target` through a temporary file of the target's folder, so that an older
-// file stays whole until the new one is complete.
-void move_into_place(std::string_view pdf, const std::string& target) {
-  fs::path folder = fs::path(target).parent_path();
-  std::string pattern = ((folder.empty() ? fs::path(".") : folder) /
-                         ("." + fs::path(target).filename().string() + ".XXXXXX"))
-                            .string();
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) fatal(msg::cant_write, target);
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  bool written = write_all(fd, pdf);
-  written = ::close(fd) == 0 && written;
-  if (written && ::rename(pattern.c_str(), target.c_str()) == 0) return;
-  ::unlink(pattern.c_str());
-  fatal(msg::cant_write, target);
-}
-
 std::vector<std::string_view> current_environment() {
   std::vector<std::string_view> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
@@ -599,7 +581,12 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   if (signals.caught()) stopped_by_signal();
   run.progress.clear();
   if (!job.pdf_path.empty()) {
-    move_into_place(pdf, job.pdf_path);
+    // An older PDF stays whole until the new one is.
+    ReplacingFile target(job.pdf_path);
+    if (std::fwrite(pdf.data(), 1, pdf.size(), target.file()) != pdf.size()) {
+      fatal(msg::cant_write, job.pdf_path);
+    }
+    target.commit();
   } else if (!write_all(1, pdf)) {
     if (signals.caught()) stopped_by_signal();
     fatal(msg::cant_write, standard_output_name);
