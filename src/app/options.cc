@@ -70,66 +70,104 @@ void note_label_lines(const char* argument, std::string_view name, std::string& 
   }
 }
 
-// `label_lines_option` keeps the first option that says where label lines come from.
-void parse_long_option(const char* argument, CommandLine& command,
-                       std::string& label_lines_option) {
-  std::string_view text(argument + 2);
-  size_t equals = text.find('=');
-  std::string_view name = text.substr(0, equals);
-  bool has_value = equals != std::string_view::npos;
-  std::string_view value = has_value ? text.substr(equals + 1) : std::string_view();
-  auto flag = [&](bool& field) {
+// One long option: "--NAME" or "--NAME=VALUE".
+struct LongOption {
+  const char* argument;  // the whole argument, for messages
+  std::string_view name;
+  bool has_value = false;
+  std::string_view value;
+
+  explicit LongOption(const char* whole) : argument(whole) {
+    std::string_view text(whole + 2);
+    size_t equals = text.find('=');
+    name = text.substr(0, equals);
+    has_value = equals != std::string_view::npos;
+    if (has_value) value = text.substr(equals + 1);
+  }
+  // A flag: sets `field`; a value given to it is an error.
+  void flag(bool& field) const {
     if (has_value) fatal(msg::invarid_argument, argument);
     field = true;
-  };
-  if (name == "help") {
-    flag(command.want_help);
-  } else if (name == "version") {
-    flag(command.want_version);
-  } else if (name == "plain") {
-    flag(command.options.plain);
-  } else if (name == "encoding" && has_value) {
-    command.options.encoding = parse_encoding(value);
-  } else if (name == "csv") {
+  }
+};
+
+// The options of CSV input; false when `option` is none of them. `label_lines_option` keeps the
+// first option that says where label lines come from.
+bool parse_csv_option(const LongOption& option, CommandLine& command,
+                      std::string& label_lines_option) {
+  const std::string_view name = option.name, value = option.value;
+  if (name == "csv") {
     command.csv = true;
     command.options.plain = true;  // a cell is plain text, never LaTeX
-    command.csv_options.delimiter = has_value ? parse_csv_delimiter(value) : 0;
-  } else if (name == "columns" && has_value) {
-    note_label_lines(argument, name, label_lines_option);
+    command.csv_options.delimiter = option.has_value ? parse_csv_delimiter(value) : 0;
+  } else if (name == "columns" && option.has_value) {
+    note_label_lines(option.argument, name, label_lines_option);
     command.csv_options.columns = parse_csv_columns(value);
-  } else if (name == "line" && has_value) {
-    note_label_lines(argument, name, label_lines_option);
+  } else if (name == "line" && option.has_value) {
+    note_label_lines(option.argument, name, label_lines_option);
     command.csv_options.template_lines.emplace_back(value);
-  } else if (name == "template" && has_value && !value.empty()) {
-    note_label_lines(argument, name, label_lines_option);
+  } else if (name == "template" && option.has_value && !value.empty()) {
+    note_label_lines(option.argument, name, label_lines_option);
     command.csv_options.template_file = value;
   } else if (name == "header") {
-    flag(command.csv_options.header);
+    option.flag(command.csv_options.header);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The options of the printer's calibration; false when `option` is none of them.
+bool parse_calibration_option(const LongOption& option, CommandLine& command) {
+  const std::string_view name = option.name, value = option.value;
+  const char* argument = option.argument;
+  if (name == "calibration-sheet") {
+    option.flag(command.calibration_sheet);
+  } else if (name == "calibrate" && option.has_value) {
+    command.readings = parse_readings(value, argument);
+  } else if (name == "save-printer" && option.has_value) {
+    command.save_printer = parse_printer_name(value);
+  } else if (name == "printer" && option.has_value) {
+    command.printer = parse_printer_name(value);
+  } else if (name == "offset" && option.has_value) {
+    command.offset = parse_pair(value, argument);
+  } else if (name == "scale" && option.has_value) {
+    command.scale = parse_pair(value, argument);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void parse_long_option(const char* argument, CommandLine& command,
+                       std::string& label_lines_option) {
+  const LongOption option(argument);
+  const std::string_view name = option.name, value = option.value;
+  if (parse_csv_option(option, command, label_lines_option) ||
+      parse_calibration_option(option, command)) {
+    return;
+  }
+  if (name == "help") {
+    option.flag(command.want_help);
+  } else if (name == "version") {
+    option.flag(command.want_version);
+  } else if (name == "plain") {
+    option.flag(command.options.plain);
+  } else if (name == "encoding" && option.has_value) {
+    command.options.encoding = parse_encoding(value);
   } else if (name == "pdf") {
-    flag(command.pdf);
-  } else if (name == "jobs" && has_value) {
+    option.flag(command.pdf);
+  } else if (name == "jobs" && option.has_value) {
     command.jobs = static_cast<int>(parse_count(value, argument, 1024));
-  } else if (name == "time-limit" && has_value) {
+  } else if (name == "time-limit" && option.has_value) {
     command.time_limit = parse_count(value, argument, 1'000'000);
   } else if (name == "no-fit") {
-    if (has_value) fatal(msg::invarid_argument, argument);
+    if (option.has_value) fatal(msg::invarid_argument, argument);
     command.options.fit = false;
   } else if (name == "same-size") {
-    flag(command.options.same_size);
+    option.flag(command.options.same_size);
   } else if (name == "check") {
-    flag(command.check);
-  } else if (name == "calibration-sheet") {
-    flag(command.calibration_sheet);
-  } else if (name == "calibrate" && has_value) {
-    command.readings = parse_readings(value, argument);
-  } else if (name == "save-printer" && has_value) {
-    command.save_printer = parse_printer_name(value);
-  } else if (name == "printer" && has_value) {
-    command.printer = parse_printer_name(value);
-  } else if (name == "offset" && has_value) {
-    command.offset = parse_pair(value, argument);
-  } else if (name == "scale" && has_value) {
-    command.scale = parse_pair(value, argument);
+    option.flag(command.check);
   } else {
     fatal(msg::invarid_argument, argument);
   }
