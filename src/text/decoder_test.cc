@@ -86,7 +86,7 @@ TEST(Decoder, ReadsEachEncodingWholeOrInPieces) {
       {"utf-16 without a mark: zero bytes second", std::string("a\0b\0", 4), E::utf16, {"ab"}},
       {"utf-16 without a mark: zero bytes first", std::string("\0a\0b", 4), E::utf16, {"ab"}},
       {"utf-16le: a lone low surrogate on line 2",
-       std::string("\xFF\xFEx\0\r\0\n\0y\0\x00\xDCz\0", 16),
+       std::string("\xFF\xFEx\0\r\0\n\0y\0\x00\xDCz\0", 14),
        E::utf16,
        {"x\r\ny", true, 2, std::string("\x00\xDC", 2)}},
       {"utf-16le: an odd byte at the end",
