@@ -47,7 +47,7 @@ TEST(Printers, AMalformedLineIsNamedByItsNumber) {
       "office offset = 1,2",
       "offset=1,2",
       "of,fice offset=1,2",
-      "office offset=1e1,2",
+      "office offset=1e,2",
   };
   for (const char* line : lines) {
     EXPECT_EQ(error_of([&] { parse_printers(std::string("# first\n") + line + "\n", path); }),
@@ -98,6 +98,11 @@ TEST(Printers, FieldsReadBackAsWritten) {
   EXPECT_EQ(calibration_fields(c), "offset=-0.123457,0 scale=1.00312,0.99");
   std::vector<Printer> back = parse_printers("p " + calibration_fields(c) + "\n", path);
   EXPECT_EQ(back[0].calibration, (Calibration{-0.123457, 0, 1.00312, 0.99}));
+  // A tiny offset is written in exponent form, and read back.
+  c = Calibration{5e-5, -2.5e-7, 1, 1};
+  EXPECT_EQ(calibration_fields(c), "offset=5e-005,-2.5e-007 scale=1,1");
+  back = parse_printers("p " + calibration_fields(c) + "\n", path);
+  EXPECT_EQ(back[0].calibration, c);
 }
 
 }  // namespace

@@ -9,19 +9,27 @@ namespace {
 
 bool is_number(std::string_view text) {
   size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  size_t digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    if (is_digit(static_cast<unsigned char>(text[i]))) {
-      ++digits;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+  auto sign = [&] {
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  };
+  auto digits = [&] {
+    size_t start = i;
+    while (i < text.size() && is_digit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - start;
+  };
+  sign();
+  size_t count = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    count += digits();
   }
-  return digits > 0;
+  if (count == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    sign();
+    if (digits() == 0) return false;
+  }
+  return i == text.size();
 }
 
 // The scale in one axis from two readings `distance` apart on the sheet, and the offset that goes

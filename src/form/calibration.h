@@ -30,8 +30,9 @@ bool scale_plausible(const Calibration& calibration);
 // Whether each offset lies within max_offset of 0 (NaN does not).
 bool offset_plausible(const Calibration& calibration);
 
-// Reads `text` as values.size() numbers separated by commas, each an optional sign and digits
-// with an optional point (no exponent, no spaces). False when the text is anything else.
+// Reads `text` as values.size() numbers separated by commas, each an optional sign, digits with
+// an optional point and an optional exponent, as the document writes reals (no spaces). False
+// when the text is anything else.
 bool parse_number_list(std::string_view text, std::span<double> values);
 
 // The label cells whose scales a calibration sheet carries and whose readings --calibrate takes:

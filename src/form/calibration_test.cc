@@ -20,16 +20,31 @@ TEST(Calibration, NumberLists) {
     bool ok;
     double first, second;
   } cases[] = {
-      {"1,2", true, 1, 2},     {"-0.5,+.5", true, -0.5, 0.5},
-      {"3.,-4", true, 3, -4},  {"0012.250,0", true, 12.25, 0},
-      {"1", false, 0, 0},      {"1,2,3", false, 0, 0},
-      {"1,", false, 0, 0},     {",1", false, 0, 0},
-      {"", false, 0, 0},       {" 1,2", false, 0, 0},
-      {"1,2 ", false, 0, 0},   {"1e2,3", false, 0, 0},
-      {"inf,1", false, 0, 0},  {"nan,1", false, 0, 0},
-      {"0x10,1", false, 0, 0}, {"-,1", false, 0, 0},
-      {".,1", false, 0, 0},    {"1.2.3,1", false, 0, 0},
+      // clang-format off
+      {"1,2", true, 1, 2},
+      {"-0.5,+.5", true, -0.5, 0.5},
+      {"3.,-4", true, 3, -4},
+      {"0012.250,0", true, 12.25, 0},
+      {"1e2,3", true, 100, 3},
+      {"5e-005,-1E+1", true, 5e-5, -10},  // as reals are written
+      {"1", false, 0, 0},
+      {"1,2,3", false, 0, 0},
+      {"1,", false, 0, 0},
+      {",1", false, 0, 0},
+      {"", false, 0, 0},
+      {" 1,2", false, 0, 0},
+      {"1,2 ", false, 0, 0},
+      {"1e,3", false, 0, 0},
+      {"1e+,3", false, 0, 0},
+      {"e5,3", false, 0, 0},
+      {"inf,1", false, 0, 0},
+      {"nan,1", false, 0, 0},
+      {"0x10,1", false, 0, 0},
+      {"-,1", false, 0, 0},
+      {".,1", false, 0, 0},
+      {"1.2.3,1", false, 0, 0},
       {"1mm,2", false, 0, 0},
+      // clang-format on
   };
   for (const Case& c : cases) {
     double values[2] = {-99, -99};
