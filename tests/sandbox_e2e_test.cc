@@ -161,7 +161,7 @@ TEST_F(SandboxE2e, NoFileOutsideTheJobReachesThePdf) {
     EXPECT_EQ(result.err.find(secret_word), std::string::npos) << result.err;
     if (result.status == 0) {
       std::string pdf = dir_.read("labels.pdf").value_or("");
-      ASSERT_TRUE(pdf.starts_with("%PDF-"));
+      EXPECT_TRUE(pdf.starts_with("%PDF-"));
       EXPECT_EQ(readable_text(pdf).find(secret_word), std::string::npos);
     } else {
       EXPECT_TRUE(result.err.starts_with("labels.dat:" + std::to_string(data_line(2, 1)) + ": "))
