@@ -300,6 +300,8 @@ void write_piece(const std::string& name, const Piece& piece) {
   FileHandle out(std::fopen(name.c_str(), "wb"));
   if (!out) fatal(msg::cant_open, name);
   for (std::string_view part : piece.parts()) {
+    // An empty part's view may hold a null pointer, which fwrite must not be given.
+    if (part.empty()) continue;
     if (std::fwrite(part.data(), 1, part.size(), out.get()) != part.size()) {
       fatal(msg::cant_write, name);
     }
