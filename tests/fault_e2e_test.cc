@@ -176,6 +176,29 @@ TEST_F(FaultTest, PermissionsThatForbid) {
   EXPECT_FALSE(dir_.exists("secret.tex"));
 }
 
+// The newer modes name the system's reason after the classic text; without them the same failure
+// keeps the classic message.
+TEST_F(FaultTest, NewModesNameTheSystemsReason) {
+  dir_.write("labels.dat", "#\nx\n");
+  dir_.write("list.csv", "a,b\n");
+  fs::create_directory(dir_.path() / "labels.tex");
+  fs::create_directory(dir_.path() / "list.tex");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--pdf", "T24", "labels.dat"}, "ERROR: can't open file : labels.tex: Is a directory\n"},
+      {{"--pdf", "--csv", "T24", "list.csv"},
+       "ERROR: can't open file : list.tex: Is a directory\n"},
+      {{"T24", "labels.dat"}, "ERROR: can't open file : labels.tex\n"},
+  };
+  for (const Case& c : cases) {
+    harness::Result r = run_in(dir_, c.args);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST_F(FaultTest, FormFileThatIsADirectory) {
   // It opens as a file would, but reading it fails; both readers of the form file say so.
   fs::create_directory(dir_.path() / "dir.cfg");

@@ -35,8 +35,7 @@ Encoding parse_encoding(std::string_view value) {
 // A count of digits alone, from 1 to `most`.
 long parse_count(std::string_view value, const char* argument, long most) {
   IntScan scan = scan_int(value);
-  bool digits_only = !value.empty() && value.find_first_not_of("0123456789") == value.npos;
-  if (!digits_only || scan.value < 1 || scan.value > most) fatal(msg::invalid_argument, argument);
+  if (!is_digits(value) || scan.value < 1 || scan.value > most) fatal(msg::invalid_argument, argument);
   return static_cast<long>(scan.value);
 }
 

@@ -90,14 +90,14 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   } else {
     const std::string tex = from_stdin ? "/dev/null" : files.out_file;
     FileHandle out(std::fopen(tex.c_str(), "wb"));
-    if (!out) fatal(msg::cant_open, files.out_file);
+    if (!out) fatal_errno(msg::cant_open, files.out_file);
     {
       TextOutput output(out.get()), copy(document);
       convert_data_file(data_input.stream(), data_name, data_input.encoding(), output, sheet,
                         settings, command.options, &map, &copy);
       if (!output.flush()) fatal(msg::cant_write, files.out_file);
     }
-    if (std::fclose(out.release()) != 0) fatal(msg::cant_write, files.out_file);
+    if (std::fclose(out.release()) != 0) fatal_errno(msg::cant_write, files.out_file);
   }
 
   const bool platex = is_platex_class(settings.documentstyle);

@@ -193,14 +193,10 @@ CsvColumns parse_csv_columns(std::string_view list) {
     return columns;
   }
   for (std::string_view item : items) {
-    long number = 0;
-    for (char byte : item) {
-      if (!is_digit(byte)) fatal(msg::csv_bad_column_number, item);
-      // Far beyond any row: such a column is always empty.
-      if (number < std::numeric_limits<long>::max() / 10 - 1) number = number * 10 + (byte - '0');
-    }
-    if (number == 0) fatal(msg::csv_bad_column_number, item);
-    columns.numbers.push_back(number);
+    // A number far beyond any row (saturated) names a column that is always empty.
+    IntScan scan = scan_int(item);
+    if (!is_digits(item) || scan.value == 0) fatal(msg::csv_bad_column_number, item);
+    columns.numbers.push_back(static_cast<long>(scan.value));
   }
   return columns;
 }

@@ -1,5 +1,8 @@
 #include "text/error.h"
 
+#include <cerrno>
+#include <cstring>
+
 void fatal(std::string_view message, std::string_view arg) {
   std::string text = "ERROR: ";
   text.append(message).append(": ").append(arg).append("\n");
@@ -10,6 +13,13 @@ void fatal_after(std::string_view report, std::string_view message, std::string_
   std::string text(report);
   text.append("ERROR: ").append(message).append(": ").append(arg).append("\n");
   throw FatalError(std::move(text));
+}
+
+void fatal_errno(std::string_view message, std::string_view arg) {
+  const int reason = errno;
+  std::string what(arg);
+  if (reason != 0) what.append(": ").append(std::strerror(reason));
+  fatal(message, what);
 }
 
 std::string file_line(std::string_view file, long line) {

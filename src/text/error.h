@@ -21,5 +21,10 @@ class FatalError : public std::runtime_error {
 [[noreturn]] void fatal_after(std::string_view report, std::string_view message,
                               std::string_view arg);
 
+// The same for a failure the system reports in errno: "ERROR: %s: %s: REASON", the reason as
+// strerror() words it (no reason when errno is 0). For the newer modes; the classic ones keep
+// their messages as they were.
+[[noreturn]] void fatal_errno(std::string_view message, std::string_view arg);
+
 // "FILE:LINE", where a message points; "FILE" alone when `line` is 0 (no line known).
 std::string file_line(std::string_view file, long line);

@@ -13,10 +13,10 @@
 
 void write_whole_file(const std::string& name, std::string_view bytes) {
   FileHandle out(std::fopen(name.c_str(), "wb"));
-  if (!out) fatal(msg::cant_open, name);
+  if (!out) fatal_errno(msg::cant_open, name);
   if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size() ||
       std::fclose(out.release()) != 0) {
-    fatal(msg::cant_write, name);
+    fatal_errno(msg::cant_write, name);
   }
 }
 

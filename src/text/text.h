@@ -48,6 +48,11 @@ constexpr bool is_digit(unsigned char byte) {
   return byte >= '0' && byte <= '9';
 }
 
+// True when `text` is one or more of the digits 0..9 and nothing else.
+constexpr bool is_digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // Lower-cases A..Z in place, stepping over double-byte characters whole.
 void lower_sjis(std::string& text);
 
