@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Times gumsheet --pdf, which typesets in pieces on all cores, against the serial pipeline
 # (convert, one platex run, one dvipdfmx run), side by side: on every core, then on two
-# (taskset -c 0,1 --jobs=2). Prints the times, the ratio,
-# the cores used and the page counts, which must agree.
+# (taskset -c 0,1 --jobs=2). Prints the times, the ratio, the cores used and the page counts,
+# which must agree. Then the limit of the parallel run: its steps replayed by hand on the same
+# pieces (the sizes set where they change, as --pdf writes them), the pieces' CPU time and that
+# of their PDF conversions spread over the cores, plus the steps that run alone (the conversion
+# of the data, at least, and the joining of the PDF files), and how far --pdf stays from it.
 #
 #   bench/pdf_run.sh [BUILD_DIR] [LABELS]     (defaults: build-bench, 100000 three-line labels)
 #
@@ -13,7 +16,7 @@ build=${1:-build-bench}
 labels=${2:-100000}
 out=bench/out/pdf
 
-for tool in platex dvipdfmx dviconcat pdfinfo taskset; do
+for tool in platex dvipdfmx dviconcat qpdf pdfinfo taskset; do
   command -v "$tool" >/dev/null || {
     echo "$tool not found (Debian: texlive-lang-japanese texlive-binaries poppler-utils)" >&2
     exit 1
@@ -52,8 +55,10 @@ run_pieces() {
   cp "$out/labels.dat" "$out/$folder/"
   (cd "$out/$folder" && "$@" --pdf -f ../gumsheet.cfg bench-3x8 labels.dat)
 }
+cp "$out/labels.dat" "$out/pieces/"
 start=$(now)
-run_pieces pieces "$gumsheet"
+(cd "$out/pieces" && /usr/bin/time -f '%U %S' -o ../pieces.cpu \
+  "$gumsheet" --pdf -f ../gumsheet.cfg bench-3x8 labels.dat)
 pieces=$(seconds "$start" "$(now)")
 start=$(now)
 run_pieces two taskset -c 0,1 "$gumsheet" --jobs=2
@@ -66,3 +71,73 @@ printf '%-34s %8s s  %s pages  ratio %s\n' "pieces on $cores cores" "$pieces" \
   "$(pages "$out/pieces/labels.pdf")" "$(awk -v a="$pieces" -v b="$serial" 'BEGIN { printf "%.2fx", a / b }')"
 printf '%-34s %8s s  %s pages  ratio %s\n' "pieces on 2 cores (--jobs=2)" "$two" \
   "$(pages "$out/two/labels.pdf")" "$(awk -v a="$two" -v b="$serial" 'BEGIN { printf "%.2fx", a / b }')"
+
+# The limit, replayed: the conversion alone, the pieces (as gumsheet cuts them: at most one a
+# core, at least 50 sheets each) typeset at once, each made into a PDF, the PDFs joined.
+replay=$out/replay
+mkdir -p "$replay"
+start=$(now)
+"$gumsheet" -f "$out/gumsheet.cfg" bench-3x8 - <"$out/labels.dat" >"$replay/labels.tex"
+convert=$(seconds "$start" "$(now)")
+sheets=$(grep -c '^\\end{picture}$' "$replay/labels.tex")
+count=$((sheets / 50 < cores ? sheets / 50 : cores))
+[ "$count" -ge 1 ] || count=1
+awk -v n="$count" -v sheets="$sheets" -v dir="$replay" '
+  function start(p) { file = dir "/piece" p ".tex"; printf "%s", preamble > file }
+  # The size of each line set on the sheet where it changes, as --pdf typesets it.
+  /^\\begin\{picture\}/ { size = "" }
+  /^\\put\(.*\{%$/ { held = $0; next }
+  held != "" {
+    line = $0; cmd = line; sub(/ .*/, "", cmd)
+    if (cmd ~ /^\\(Huge|LARGE|Large|large|normalsize|small)$/ && line != cmd " ") {
+      if (cmd != size) { held = cmd held; size = cmd }
+      line = substr(line, length(cmd) + 2)
+    }
+    $0 = held "\n" line; held = ""
+  }
+  !body { preamble = preamble $0 "\n"; if ($0 == "\\setlength{\\unitlength}{1mm}") { body = 1; start(1) }; next }
+  $0 == "\\newpage" {
+    ++sheet
+    if (sheet >= int(sheets * (p1 + 1) / n) && p1 < n - 1) { print "\\end{document}" > file; close(file); start(++p1 + 1) }
+    else print > file
+    next
+  }
+  $0 == "\\end{document}" { print > file; close(file); next }
+  { print > file }
+' "$replay/labels.tex"
+rm "$replay/labels.tex"
+cpu_sum() { awk '{ s += $1 + $2 } END { printf "%.2f", s }' "$@"; }
+start=$(now)
+for ((i = 1; i <= count; i++)); do
+  (cd "$replay" && /usr/bin/time -f '%U %S' -o "piece$i.cpu" \
+    platex -interaction=batchmode -halt-on-error -kanji=utf8 "piece$i.tex" >/dev/null) &
+done
+wait
+typeset_wall=$(seconds "$start" "$(now)")
+for ((i = 1; i <= count; i++)); do
+  (cd "$replay" && /usr/bin/time -f '%U %S' -o "pdf$i.cpu" \
+    dvipdfmx -q -f ptex-haranoaji.map -o "piece$i.pdf" "piece$i.dvi") &
+done
+wait
+pdfs=()
+for ((i = 1; i <= count; i++)); do pdfs+=("$replay/piece$i.pdf"); done
+start=$(now)
+qpdf --empty --pages "${pdfs[@]}" -- --object-streams=generate "$replay/out.pdf"
+join=$(seconds "$start" "$(now)")
+typeset_cpu=$(cpu_sum "$replay"/piece*.cpu)
+pdf_cpu=$(cpu_sum "$replay"/pdf*.cpu)
+limit=$(awk -v c="$convert" -v t="$typeset_cpu" -v p="$pdf_cpu" -v j="$join" -v n="$cores" -v count="$count" \
+  'BEGIN { if (count < n) n = count; printf "%.2f", c + (t + p) / n + j }')
+printf '\nthe limit on %d cores, replayed on %d pieces (load %s):\n' "$cores" "$count" \
+  "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf '  %-40s %8s s\n' "conversion alone (serial)" "$convert" \
+  "pieces' CPU time, platex" "$typeset_cpu" "their PDF conversions' CPU time" "$pdf_cpu" \
+  "joining the PDF files (serial)" "$join" "limit: serial + CPU / cores" "$limit"
+printf '  %-40s %8s s\n' "typesetting the pieces, wall" "$typeset_wall"
+[ -f "$out/pieces.cpu" ] && printf '  %-40s %8s s\n' "gumsheet --pdf: CPU time, all processes" "$(cpu_sum "$out/pieces.cpu")"
+printf '  gumsheet --pdf %s s: %sx the serial run, %sx the limit\n' "$pieces" \
+  "$(awk -v a="$pieces" -v b="$serial" 'BEGIN { printf "%.3f", a / b }')" \
+  "$(awk -v a="$pieces" -v b="$limit" 'BEGIN { printf "%.2f", a / b }')"
+printf '  PDF sizes: serial %s bytes, --pdf %s bytes (%sx)\n' "$(stat -c %s "$out/serial/labels.pdf")" \
+  "$(stat -c %s "$out/pieces/labels.pdf")" \
+  "$(awk -v a="$(stat -c %s "$out/pieces/labels.pdf")" -v b="$(stat -c %s "$out/serial/labels.pdf")" 'BEGIN { printf "%.3f", a / b }')"

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Peak memory and time of gumsheet in each mode over growing inputs: the default mode, --plain
+# and --csv on the same addresses (a record of three lines, or a row of three fields), and
+# --pdf on bench/pdf_run.sh's labels. Peak memory is gumsheet's own (the highest VmHWM of its process, read while it runs:
+# GNU time would report its largest child, TeX), time the median of RUNS.
+#
+#   bench/modes.sh [BUILD_DIR] [RUNS] [SIZES] [PDF_SIZES]
+#       (defaults: build-bench, 3, "10000 100000 1000000", the same sizes for --pdf)
+#
+# Files go to bench/out/modes/ (ignored by git). Not a test: the numbers depend on the machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+runs=${2:-3}
+sizes=${3:-10000 100000 1000000}
+pdf_sizes=${4:-$sizes}
+out=bench/out/modes
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j 8 --target gumsheet gumsheet_bench_gen >/dev/null
+gumsheet=$(realpath "$build/gumsheet")
+generate=$(realpath "$build/bench/gumsheet_bench_gen")
+rm -rf "$out" && mkdir -p "$out"
+cp bench/bench.cfg "$out/gumsheet.cfg"
+
+now() { date +%s.%N; }
+median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+
+# measure ARGS...: runs gumsheet with ARGS in $out; prints its seconds and its peak memory (KiB).
+measure() {
+  local start pid hwm=0 value
+  start=$(now)
+  (cd "$out" && exec "$gumsheet" "$@") &
+  pid=$!
+  while value=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) && [ -n "$value" ]; do
+    hwm=$value
+    sleep 0.01
+  done
+  wait "$pid"
+  awk -v a="$start" -v b="$(now)" -v m="$hwm" 'BEGIN { printf "%.3f %d\n", b - a, m }'
+}
+
+printf 'load before: %s (%d cores)\n' "$(cut -d' ' -f1-3 /proc/loadavg)" "$(nproc)"
+printf '%-8s %9s %9s %10s %9s\n' mode records seconds "peak MiB" "vs default"
+for n in $sizes; do
+  "$generate" addresses "$n" "$out/labels$n.dat"
+  # The same records as a CSV export: each record's three lines, its three fields.
+  awk 'BEGIN { OFS = "," } /^#/ { if (f) print a, b, c; f = 1; i = 0; next }
+       { gsub(/"/, "\"\""); v = "\"" $0 "\""; if (i == 0) a = v; else if (i == 1) b = v; else c = v; ++i }
+       END { if (f) print a, b, c }' "$out/labels$n.dat" >"$out/rows$n.csv"
+  default_time=""
+  for mode in default plain csv; do
+    case $mode in
+      default) args=(-f gumsheet.cfg bench-3x8 "labels$n.dat") ;;
+      plain) args=(--plain -f gumsheet.cfg bench-3x8 "labels$n.dat") ;;
+      csv) args=(--csv -f gumsheet.cfg bench-3x8 "rows$n.csv") ;;
+    esac
+    times=() peak=0
+    for ((run = 0; run < runs; run++)); do
+      read -r seconds kib < <(measure "${args[@]}")
+      times+=("$seconds")
+      [ "$kib" -gt "$peak" ] && peak=$kib
+    done
+    time=$(printf '%s\n' "${times[@]}" | median)
+    [ -n "$default_time" ] || default_time=$time
+    printf '%-8s %9d %9.3f %10.1f %8.2fx\n' "$mode" "$n" "$time" \
+      "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" \
+      "$(awk -v a="$time" -v b="$default_time" 'BEGIN { print a / b }')"
+  done
+done
+if command -v platex >/dev/null; then
+  for n in $pdf_sizes; do
+    # bench/pdf_run.sh's labels: text the default mode's fonts hold.
+    awk -v n="$n" 'BEGIN { for (i = 1; i <= n; i++)
+      printf "#\n山田 太郎 様 %d\n%d-2-3 Sakura-cho\n東京都 渋谷区 %d\n", i, i % 97, i % 1000 }' \
+      >"$out/pdf$n.dat"
+    read -r seconds kib < <(measure --pdf -f gumsheet.cfg bench-3x8 "pdf$n.dat")
+    printf '%-8s %9d %9.3f %10.1f\n' pdf "$n" "$seconds" "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
+  done
+fi
+printf 'load after: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
