@@ -51,6 +51,11 @@ bool decode_utf8(std::string_view line, std::u32string& out) {
   out.resize(line.size());  // a byte gives at most one code point
   char32_t* to = out.data();
   for (size_t at = 0; at < line.size();) {
+    // ASCII, most of any text, without the call.
+    if (static_cast<unsigned char>(line[at]) < 0x80) {
+      *to++ = static_cast<unsigned char>(line[at++]);
+      continue;
+    }
     char32_t code;
     size_t length = utf8_sequence(line, at, code);
     if (length == 0) {
@@ -127,6 +132,17 @@ std::string_view encoding_label(Encoding encoding) {
 
 size_t utf8_error(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
+    // Runs of ASCII eight bytes at a time.
+    uint64_t word;
+    while (at + sizeof word <= text.size() && (std::memcpy(&word, text.data() + at, sizeof word),
+                                               (word & 0x8080808080808080ull) == 0)) {
+      at += sizeof word;
+    }
+    if (at == text.size()) break;
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
     char32_t code;
     size_t length = utf8_sequence(text, at, code);
     if (length == 0) return at;
