@@ -81,8 +81,7 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
       "        --encoding=utf-8|shift_jis : of plain text (default: each line by itself)\n");
   text.append("        --csv[=,|;|tab] : fname is a CSV export, one row a label (plain text)\n");
   text.append("        --columns=LIST  : the CSV fields to print, by header name or number\n");
-  text.append(
-      "        --line=TEMPLATE : a label line of CSV fields and text, {{Name}} (up to 10)\n");
+  text.append("        --line=TEMPLATE : a CSV label line of {{Field}}s and text (at most 10)\n");
   text.append("        --template=FILE : the label lines of CSV fields and text, one a line\n");
   text.append("        --header  : skip the first CSV row\n");
   text.append("        --pdf     : typeset the document into fname.pdf as well\n");
