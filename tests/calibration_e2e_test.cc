@@ -88,6 +88,13 @@ TEST_F(CalibrationE2e, OptionErrors) {
     EXPECT_EQ(r.out, "") << c.args[0];
   }
   EXPECT_EQ(gumsheet({"--offset=1,1"}, "a=b").err, "ERROR: bad printer name : a=b\n");
+  // A sheet without a whole row has no corner to measure.
+  dir_.write("flat.cfg", "F1 flat 8 12.5 0 2 66 34 3 0.5 1 1 64 30.9 2\n");
+  for (const char* option : {"--calibration-sheet", "--calibrate=0,0,0,0"}) {
+    EXPECT_EQ(gumsheet({"-f", "flat.cfg", option, "F1"}).err,
+              "ERROR: unusable sheet type : F1 (form file flat.cfg)\n")
+        << option;
+  }
   // --calibrate takes the type alone.
   harness::Result r = gumsheet({"--calibrate=0,0,0,0", "T24", "labels"});
   EXPECT_EQ(r.status, 1);

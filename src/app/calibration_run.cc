@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "app/messages.h"
 #include "app/pdf_run.h"
@@ -133,9 +136,10 @@ void run_calibrate(const SheetType& sheet, const std::string& form_file, const C
 }
 
 void run_calibration_sheet(const FileNames& files, const SheetType& sheet,
-                           const FormSettings& settings, const CommandLine& command,
-                           const CalibrationInUse& in_use, const std::string& prog_name) {
-  corner_cells(sheet, "");  // a type without a whole cell has nothing to measure
+                           const FormSettings& settings, const std::string& form_file,
+                           const CommandLine& command, const CalibrationInUse& in_use,
+                           const std::string& prog_name) {
+  corner_cells(sheet, form_file);  // a type without a whole cell has nothing to measure
   CalibrationSheetText text;
   text.type = sheet.name;
   std::string form = command.form_file.empty() ? "" : " -f " + command.form_file;

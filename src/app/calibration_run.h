@@ -31,5 +31,6 @@ void run_calibrate(const SheetType& sheet, const std::string& form_file, const C
 // --calibration-sheet: one calibration sheet of `sheet` into `files.out_file` (standard output
 // for "-"), typeset into the PDF with --pdf.
 void run_calibration_sheet(const FileNames& files, const SheetType& sheet,
-                           const FormSettings& settings, const CommandLine& command,
-                           const CalibrationInUse& in_use, const std::string& prog_name);
+                           const FormSettings& settings, const std::string& form_file,
+                           const CommandLine& command, const CalibrationInUse& in_use,
+                           const std::string& prog_name);

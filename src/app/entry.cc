@@ -75,7 +75,7 @@ int convert(int argc, char** argv) {
   if (command.readings) {
     run_calibrate(sheet, form_file, command, calibration);
   } else if (command.calibration_sheet) {
-    run_calibration_sheet(files, sheet, settings, command, calibration, prog_name);
+    run_calibration_sheet(files, sheet, settings, form_file, command, calibration, prog_name);
   } else if (command.pdf) {
     run_pdf(files, sheet, settings, command);
   } else {
