@@ -1,0 +1,207 @@
+// The encodings of exports end to end: Windows-1252, Windows Shift_JIS (CP932) and UTF-16 files,
+// CSV and plain text, decided from their bytes, converted by the built program, typeset with
+// platex and dvipdfmx and read back from the PDF; and the errors of bytes a file's encoding
+// cannot read, which name the line, the byte in it and a CSV field's column.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "pdf_text.h"
+#include "tex_tools.h"
+#include "text/encoding.h"
+
+namespace {
+
+using harness::run_in;
+using harness::TempDir;
+
+// "Unicode text" as a spreadsheet saves it: UTF-16 with its byte-order mark.
+std::string utf16(const std::string& utf8, bool big_endian) {
+  std::u32string codes;
+  EXPECT_TRUE(decode_utf8(utf8, codes));
+  std::string bytes;
+  auto unit = [&](char16_t u) {
+    char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
+  };
+  unit(0xFEFF);
+  for (char32_t code : codes) {
+    if (code < 0x10000) {
+      unit(static_cast<char16_t>(code));
+    } else {
+      unit(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+      unit(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    }
+  }
+  return bytes;
+}
+
+const std::string unicode_text =
+    "Name\tFirma\tOrt\r\n"
+    "Jürgen Müller\t„Bäckerei“ € 5\tKöln\r\n"
+    "髙橋 一郎\t株式会社 山﨑商事\t東京都港区①-2\r\n"
+    "Zoë Œuvre\t“Café” – ‘Crème’\t𠮟 Genève\r\n";
+const std::vector<std::vector<std::string>> unicode_text_labels = {
+    {"Jürgen Müller", "„Bäckerei“ € 5", "Köln"},
+    {"髙橋 一郎", "株式会社 山﨑商事", "東京都港区①-2"},
+    {"Zoë Œuvre", "“Café” – ‘Crème’", "𠮟 Genève"},
+};
+
+struct Export {
+  std::string file;
+  std::string bytes;
+  std::vector<std::string> options;
+  std::string encoding;  // as the guess names it
+  std::vector<std::vector<std::string>> labels;
+};
+
+const Export exports[] = {
+    // Every character of 0x80-0x9F that the fonts print, the typographic quotes and the euro.
+    {"windows1252.csv",
+     "Name,Firma,Adresse,Ort\r\n"
+     "Fran\xe7oise Lef\xe8vre,\x8c"
+     "uvre \x93"
+     "Caf\xe9\x94 \x96 Zo\xeb,"
+     "12 rue de l\x92\xc9glise,75004 Paris\r\n"
+     "J\xfcrgen Gro\xdf,\x84"
+     "B\xe4"
+     "ckerei\x93 \x82M\xfcller\x91 GmbH,"
+     "Hauptstra\xdf"
+     "e 5 \x80 10 \x89,80331 M\xfcnchen\r\n"
+     "\x8a\xe1rka \x8ei\x9ekov\xe1,C\x9cur \x97 \x9f\x9a \x8b"
+     "A\x9b,"
+     "\x95 \x99 \x86\x87 \x88 \x83 \x85,111 22 Stockholm\r\n",
+     {"--csv", "--header"},
+     "Windows-1252",
+     {{"Françoise Lefèvre", "Œuvre “Café” – Zoë", "12 rue de l’Église", "75004 Paris"},
+      {"Jürgen Groß", "„Bäckerei“ ‚Müller‘ GmbH", "Hauptstraße 5 € 10 ‰", "80331 München"},
+      {"Šárka Žižková", "Cœur — Ÿš ‹A›", "• ™ †‡ ˆ ƒ …", "111 22 Stockholm"}}},
+    // One line, and every accent followed by a letter, as Shift_JIS could read it too.
+    {"oneline.csv",
+     "Fran\xe7oise Lef\xe8vre,Rue de Gen\xe8ve 3,1201 Gen\xe8ve\r\n",
+     {"--csv"},
+     "Windows-1252",
+     {{"Françoise Lefèvre", "Rue de Genève 3", "1201 Genève"}}},
+    // A German spreadsheet's export: semicolons, decimal commas.
+    {"semikolon.csv",
+     "Name;Stra\xdf"
+     "e;PLZ;Ort;Umsatz\r\n"
+     "M\xfcller & S\xf6hne;K\xf6nigsallee 1;40212;D\xfcsseldorf;1.234,50 \x80\r\n"
+     "\xc5sa \xd8stergaard;N\xf8rregade 7;1165;K\xf8"
+     "benhavn;99,90 \x80\r\n",
+     {"--csv", "--columns=Name,Straße,PLZ,Ort"},
+     "Windows-1252",
+     {{"Müller & Söhne", "Königsallee 1", "40212", "Düsseldorf"},
+      {"Åsa Østergaard", "Nørregade 7", "1165", "København"}}},
+    // Windows Shift_JIS with the NEC and IBM extensions, its header named in UTF-8.
+    {"cp932.csv",
+     "\x8e\x81\x96\xbc,\x8f\x5a\x8f\x8a\r\n"
+     "\xfb\xfc\x8b\xb4 \x88\xea\x98\x59,\x93\x8c\x8b\x9e\x93\x73\x8d\x60\x8b\xe6\x87\x40-2\r\n"
+     "\x8e\x52\xfa\xb1 \x89\xd4\x8e\x71,\x91\xe5\x8d\xe3\x8e\x73\r\n",
+     {"--csv", "--columns=住所,氏名"},
+     "Shift_JIS",
+     {{"東京都港区①-2", "髙橋 一郎"}, {"大阪市", "山﨑 花子"}}},
+    // Half-width katakana alone, which Windows-1252 would read as capitals with accents.
+    {"kana.csv",
+     "\xd4\xcf\xc0\xde \xc0\xdb\xb3,\xc4\xb3\xb7\xae\xb3\xc4 \xd0\xc5\xc4\xb8\r\n"
+     "\xbd\xbd\xde\xb7 \xca\xc5\xba,\xb5\xb5\xbb\xb6\xbc\r\n",
+     {"--csv"},
+     "Shift_JIS",
+     {{"ﾔﾏﾀﾞ ﾀﾛｳ", "ﾄｳｷｮｳﾄ ﾐﾅﾄｸ"}, {"ｽｽﾞｷ ﾊﾅｺ", "ｵｵｻｶｼ"}}},
+    {"unicode_le.txt",
+     utf16(unicode_text, false),
+     {"--csv", "--header"},
+     "UTF-16LE",
+     unicode_text_labels},
+    {"unicode_be.txt",
+     utf16(unicode_text, true),
+     {"--csv", "--header"},
+     "UTF-16BE",
+     unicode_text_labels},
+    // Plain text in Windows-1252.
+    {"liste.dat",
+     "% Adressen\r\n#\r\nFran\xe7oise Lef\xe8vre\r\n12 rue de l\x92\xc9glise\r\n"
+     "#\r\n\xc5sa Nilsson & S\xf6ner\r\nStorgatan 1 \x96 5 \x80\r\n",
+     {"--plain"},
+     "Windows-1252",
+     {{"Françoise Lefèvre", "12 rue de l’Église"}, {"Åsa Nilsson & Söner", "Storgatan 1 – 5 €"}}},
+};
+
+}  // namespace
+
+TEST(EncodingE2e, ExportsOfEveryEncodingTypesetAsTyped) {
+  PDF_TEXT_REQUIRE_TOOLS();
+  for (const Export& e : exports) {
+    SCOPED_TRACE(e.file);
+    TempDir dir;
+    dir.write(e.file, e.bytes);
+    std::vector<std::string> args = e.options;
+    args.insert(args.end(), {"-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6", e.file});
+    harness::Result r = run_in(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, e.file + ": read as " + e.encoding + " (--encoding= to choose)\n");
+    std::string stem = e.file.substr(0, e.file.find('.'));
+    std::string pdf = pdf_text::typeset(dir, stem);
+    // Each label's lines in their order (pdftotext may put the labels of a row between them).
+    for (const auto& label : e.labels) {
+      size_t at = 0;
+      for (const std::string& line : label) {
+        at = pdf.find(pdf_text::flat(dir, line), at);
+        EXPECT_NE(at, std::string::npos)
+            << "\"" << line << "\" not in the PDF's text in its place:\n"
+            << pdf;
+        if (at == std::string::npos) break;
+      }
+    }
+  }
+}
+
+TEST(EncodingE2e, ErrorsNameTheLineTheByteAndTheColumn) {
+  std::string utf16_error = utf16("#\r\nok\r\nab", false);
+  utf16_error += std::string(
+      "\x00\xDC"
+      "c\0\r\0\n\0",
+      8);
+  const std::string note = ": read as Shift_JIS (--encoding= to choose)\n";
+  struct Case {
+    std::string file, bytes;
+    std::vector<std::string> options;
+    std::string err;
+  } cases[] = {
+      {"k.csv",
+       "Name,City\r\nBob,Ber\x81lin\r\n",
+       {"--csv", "--header", "--encoding=cp1252"},
+       "ERROR: not Windows-1252 : k.csv:2: column 2 (City): byte 8 (0x81)\n"},
+      {"k.csv",
+       "a,\"b\nc\xff\",d\n",
+       {"--csv", "--encoding=shift_jis"},
+       "ERROR: not Shift_JIS : k.csv:2: column 2: byte 2 (0xFF)\n"},
+      {"u.txt",
+       utf16_error,
+       {"--plain"},
+       "u.txt: read as UTF-16LE (--encoding= to choose)\n"
+       "ERROR: not UTF-16 : u.txt:3: byte 5 (0x00 0xDC)\n"},
+      {"u.txt",
+       "#\nM\xc3\xbcller\n",
+       {"--plain", "--encoding=koi8-r"},
+       "ERROR: unknown encoding : koi8-r (encodings: utf-8, utf-16, shift_jis (cp932), "
+       "windows-1252 (cp1252, latin1))\n"},
+      // Header names are compared and shown in UTF-8 whatever the file's encoding.
+      {"j.csv",
+       "\x8e\x81\x96\xbc,\x8f\x5a\x8f\x8a\r\n\x8e\x52\x93\x63,\x93\x8c\x8b\x9e\r\n",
+       {"--csv", "--columns=氏名,郵便番号"},
+       "j.csv" + note + "ERROR: unknown column : 郵便番号 in j.csv:1 (columns: 氏名, 住所)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    TempDir dir;
+    dir.write(c.file, c.bytes);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6", c.file});
+    harness::Result r = run_in(dir, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
