@@ -1,5 +1,6 @@
 #include "text/encoding_detector.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -19,6 +20,12 @@ constexpr int sign_points = 2;
 constexpr int run_points = -4;   // a Windows-1252 run of three or more, or two that are not letters
 constexpr int utf8_points = 15;  // a multibyte sequence: rare by chance in the others
 constexpr int bad_points = -40;
+
+// After this many bytes, the scoring goes on only while it may still change the decision: while
+// the best reading leads by less than `decisive_lead`; in valid UTF-8, only its validity is
+// followed, and the scoring resumes where it breaks.
+constexpr long sample_bytes = 1 << 16;
+constexpr long decisive_lead = 50 * -bad_points;
 
 constexpr bool is_sjis_lead(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
@@ -86,9 +93,25 @@ constexpr bool is_letter(auto beside) {
 }  // namespace
 
 void EncodingDetector::feed(std::string_view bytes) {
-  if (head_.size() < 3) head_.append(bytes.substr(0, 3 - head_.size()));
+  if (head_.size() < 3) {
+    head_.append(bytes.substr(0, 3 - head_.size()));
+    if (byte_order_mark() != Encoding::automatic) settled_ = true;
+  }
+  if (settled_) return;
   const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = at + bytes.size();
+  if (utf8_only_) {
+    for (; at < end; ++at) {
+      if (*at < 0x80 && utf8_left_ == 0) continue;
+      step_utf8(*at);
+      if (utf8_bad_ > 0) {
+        utf8_only_ = false;  // the other readings are scored again from here
+        ++at;
+        break;
+      }
+    }
+  }
+  fed_ += end - at;
   while (at < end) {
     if (lead_ == 0 && cp932_run_ == 0 && w1252_run_ == 0 && utf8_left_ == 0) {
       // ASCII passes in bulk while no reading has a run or a sequence open.
@@ -107,6 +130,25 @@ void EncodingDetector::feed(std::string_view bytes) {
     step_utf8(byte);
     if (byte < 0x80) last_ascii_ = byte;
   }
+  if (fed_ >= sample_bytes) {
+    Scores s = scores();
+    if (s.utf8_valid) {
+      utf8_only_ = true;
+    } else {
+      long best = std::max({s.cp932, s.windows_1252, s.utf8_sequences ? s.utf8 : s.cp932});
+      long second = s.cp932 + s.windows_1252 + (s.utf8_sequences ? s.utf8 : s.cp932) - best -
+                    std::min({s.cp932, s.windows_1252, s.utf8_sequences ? s.utf8 : s.cp932});
+      if (best - second >= decisive_lead) settled_ = true;
+    }
+  }
+}
+
+Encoding EncodingDetector::byte_order_mark() const {
+  std::string_view head = head_;
+  if (head.starts_with("\xEF\xBB\xBF")) return Encoding::utf8;
+  if (head.starts_with("\xFF\xFE")) return Encoding::utf16le;
+  if (head.starts_with("\xFE\xFF")) return Encoding::utf16be;
+  return Encoding::automatic;
 }
 
 void EncodingDetector::step_cp932(unsigned char byte) {
@@ -239,10 +281,7 @@ EncodingDetector::Scores EncodingDetector::scores() const {
 }
 
 Encoding EncodingDetector::decide() const {
-  std::string_view head = head_;
-  if (head.starts_with("\xEF\xBB\xBF")) return Encoding::utf8;
-  if (head.starts_with("\xFF\xFE")) return Encoding::utf16le;
-  if (head.starts_with("\xFE\xFF")) return Encoding::utf16be;
+  if (Encoding mark = byte_order_mark(); mark != Encoding::automatic) return mark;
   Scores s = scores();
   if (s.utf8_valid) return Encoding::utf8;
   if (s.utf8_sequences && s.utf8 >= s.windows_1252 && s.utf8 >= s.cp932) return Encoding::utf8;

@@ -15,7 +15,8 @@
 // - UTF-8 (only when the file has its multibyte sequences): each of them scores for it.
 // A byte that a reading cannot decode at all costs it far more than any of these. The best score
 // wins; a file that mixes encodings thus takes the encoding of most of its text, and the lines
-// that do not fit it are errors when it is converted.
+// that do not fit it are errors when it is converted. Past the first 64 KiB the scoring stops once
+// one reading leads by far; valid UTF-8 is then only checked for validity.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,8 @@ class EncodingDetector {
  public:
   // Scores the next bytes of the file.
   void feed(std::string_view bytes);
+  // Whether no more bytes can change the decision: the rest need not be fed.
+  bool settled() const { return settled_; }
   // The encoding of the file fed so far (after its last bytes): utf8, utf16le, utf16be,
   // shift_jis or windows_1252.
   Encoding decide() const;
@@ -52,7 +55,13 @@ class EncodingDetector {
   void close_1252_run(Beside next);
   void step_utf8(unsigned char byte);
 
+  // The encoding a byte-order mark at the start names, or automatic.
+  Encoding byte_order_mark() const;
+
   std::string head_;  // the first bytes, for the byte-order mark
+  bool settled_ = false;    // nothing more can change the decision
+  bool utf8_only_ = false;  // valid UTF-8 so far: only its validity is followed
+  long fed_ = 0;            // bytes scored
 
   // CP932
   long cp932_score_ = 0;

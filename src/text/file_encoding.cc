@@ -36,6 +36,7 @@ Encoding detect_file_encoding(std::FILE*& file, FileHandle& spool, const std::st
     if (spool && std::fwrite(block, 1, count, spool.get()) != count) {
       fatal(msg::cant_write, "a temporary file");
     }
+    if (seekable && detector.settled()) break;  // the rest need not be read twice
   }
   if (seekable) {
     if (std::fseek(file, start, SEEK_SET) != 0) fatal(msg::cant_read, name);

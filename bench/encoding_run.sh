@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Measures how the encoding of an export is decided: the share of the corpus decided right by
+# gumsheet's rule and by ICU's charset detection (where libicu-dev is installed), and what the
+# decision costs a 100,000-row CSV conversion.
+#
+#   bench/encoding_run.sh [BUILD_DIR]     (default: build-bench)
+#
+# The corpus (about 200 MB) goes to bench/out/encodings/ (ignored by git).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+out=bench/out/encodings
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" --target gumsheet gumsheet_encoding_eval >/dev/null
+rm -rf "$out/corpus"
+python3 bench/encoding_corpus.py "$out/corpus" 1000
+"$build/bench/gumsheet_encoding_eval" "$out/corpus"
+echo
+python3 bench/encoding_cost.py "$(realpath "$build/gumsheet")" bench/bench.cfg "$out"
