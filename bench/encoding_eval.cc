@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
     double mb = static_cast<double>(t.bytes) / 1e6;
 #ifdef GUMSHEET_WITH_ICU
     std::printf("| %s | %ld | %.1f%% | %.1f%% | %.0f | %.0f |\n", kind.c_str(), t.files,
-                100.0 * t.rule_right / t.files, 100.0 * t.icu_right / t.files,
-                mb / t.rule_seconds, mb / t.icu_seconds);
+                100.0 * t.rule_right / t.files, 100.0 * t.icu_right / t.files, mb / t.rule_seconds,
+                mb / t.icu_seconds);
 #else
     std::printf("| %s | %ld | %.1f%% | (no ICU) | %.0f | |\n", kind.c_str(), t.files,
                 100.0 * t.rule_right / t.files, mb / t.rule_seconds);

@@ -101,12 +101,25 @@ void EncodingDetector::feed(std::string_view bytes) {
   const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = at + bytes.size();
   if (utf8_only_) {
+    const auto* sequence = at;  // where the UTF-8 sequence being read began
     for (; at < end; ++at) {
-      if (*at < 0x80 && utf8_left_ == 0) continue;
+      if (utf8_left_ == 0) {
+        if (*at < 0x80) continue;
+        sequence = at;
+      }
       step_utf8(*at);
       if (utf8_bad_ > 0) {
-        utf8_only_ = false;  // the other readings are scored again from here
-        ++at;
+        // Every reading is scored again from the start of the broken sequence, UTF-8 too.
+        utf8_bad_ = 0;
+        utf8_left_ = 0;
+        utf8_low_ = 0x80;
+        utf8_high_ = 0xBF;
+        at = sequence;
+        unsigned char before = at > reinterpret_cast<const unsigned char*>(bytes.data())
+                                   ? at[-1]
+                                   : static_cast<unsigned char>(' ');
+        last_ascii_ = cp932_last_ = before < 0x80 ? before : ' ';
+        utf8_only_ = false;
         break;
       }
     }
@@ -133,7 +146,12 @@ void EncodingDetector::feed(std::string_view bytes) {
   if (fed_ >= sample_bytes) {
     Scores s = scores();
     if (s.utf8_valid) {
-      utf8_only_ = true;
+      if (!utf8_only_) {
+        utf8_only_ = true;
+        lead_ = 0;
+        close_cp932_run(Beside::other);
+        close_1252_run(Beside::other);
+      }
     } else {
       long best = std::max({s.cp932, s.windows_1252, s.utf8_sequences ? s.utf8 : s.cp932});
       long second = s.cp932 + s.windows_1252 + (s.utf8_sequences ? s.utf8 : s.cp932) - best -

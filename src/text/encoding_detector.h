@@ -58,7 +58,7 @@ class EncodingDetector {
   // The encoding a byte-order mark at the start names, or automatic.
   Encoding byte_order_mark() const;
 
-  std::string head_;  // the first bytes, for the byte-order mark
+  std::string head_;        // the first bytes, for the byte-order mark
   bool settled_ = false;    // nothing more can change the decision
   bool utf8_only_ = false;  // valid UTF-8 so far: only its validity is followed
   long fed_ = 0;            // bytes scored

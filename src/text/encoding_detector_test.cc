@@ -57,4 +57,35 @@ TEST(EncodingDetector, DecidesTheHardCases) {
   }
 }
 
+TEST(EncodingDetector, PastItsSampleStillSeesWhatCanChangeTheDecision) {
+  using E = Encoding;
+  const std::string ascii(100000, 'a');
+  const std::string kanji = [] {
+    std::string text;
+    while (text.size() < 100000) text += "\x93\x8c\x8b\x9e\x93\x73 \x91\xe5\x8d\xe3\x95\x7b\n";
+    return text;
+  }();
+  const struct {
+    const char* what;
+    std::string bytes;
+    Encoding encoding;
+  } cases[] = {
+      // Valid UTF-8 for long, then the first accent of Windows-1252.
+      {"late Windows-1252", ascii + "\nFran\xE7oise\n", E::windows_1252},
+      {"late Windows-1252 after UTF-8", ascii + "\nK\xC3\xB6ln\nH\xE9l\xE8ne Fran\xE7oise\n",
+       E::windows_1252},
+      {"late Shift_JIS", ascii + "\n\x8E\x52\x93\x63\n", E::shift_jis},
+      {"utf-8 to the end", ascii + "\nK\xC3\xB6ln\n", E::utf8},
+      // Once one reading leads by far, what follows is not scored.
+      {"Shift_JIS, then a line of another encoding", kanji + "Fran\xE7oise\n", E::shift_jis},
+  };
+  for (const auto& c : cases) {
+    EncodingDetector detector;
+    for (size_t at = 0; at < c.bytes.size(); at += 1 << 16) {
+      detector.feed(std::string_view(c.bytes).substr(at, 1 << 16));
+    }
+    EXPECT_EQ(detector.decide(), c.encoding) << c.what;
+  }
+}
+
 }  // namespace
