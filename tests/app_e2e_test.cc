@@ -191,10 +191,21 @@ TEST_F(AppTest, DashBeforeTheTypeIsAnOption) {
 
 TEST_F(AppTest, WrongArgumentCountShowsUsage) {
   dir_.write("x", "");
-  for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"T24", "x", "y"}}) {
-    harness::Result r = run_in(dir_, args);
+  struct Case {
+    std::vector<std::string> args;
+    std::string hint;
+  } cases[] = {
+      {{}, ""},
+      {{"T24", "x", "y"},
+       "hint: 3 arguments after the options; gumsheet takes a type and one data file\n"},
+      // An option after the type, with the command line that was meant.
+      {{"T24", "--csv", "x"}, "hint: options go before the type: gumsheet --csv T24 x\n"},
+      {{"T24", "x", "-F", "-l"}, "hint: options go before the type: gumsheet -F -l T24 x\n"},
+  };
+  for (const Case& c : cases) {
+    harness::Result r = run_in(dir_, c.args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, fixtures::usage_text + "        type : T24      --- 3 x 8\n");
+    EXPECT_EQ(r.err, c.hint + fixtures::usage_text + "        type : T24      --- 3 x 8\n");
     EXPECT_FALSE(dir_.exists("x.tex"));
   }
 }

@@ -59,8 +59,11 @@ TEST_F(CalibrationE2e, OptionErrors) {
       {{"--offset=1,2mm", "T24"}, "ERROR: Invalid argument : --offset=1,2mm\n"},
       {{"--scale=a,b", "T24"}, "ERROR: Invalid argument : --scale=a,b\n"},
       {{"--calibrate=1,2,3", "T24"}, "ERROR: Invalid argument : --calibrate=1,2,3\n"},
-      {{"--offset", "T24"}, "ERROR: Invarid argument : --offset\n"},
-      {{"--calibration-sheet=yes", "T24"}, "ERROR: Invarid argument : --calibration-sheet=yes\n"},
+      {{"--offset", "T24"},
+       "hint: --offset needs a value: --offset=...\nERROR: Invarid argument : --offset\n"},
+      {{"--calibration-sheet=yes", "T24"},
+       "hint: --calibration-sheet takes no value\n"
+       "ERROR: Invarid argument : --calibration-sheet=yes\n"},
       {{"--printer=a b", "T24"}, "ERROR: bad printer name : a b\n"},
       {{"--save-printer=", "T24"}, "ERROR: bad printer name : \n"},
       {{"--save-printer=lab", "T24"}, "ERROR: option needs --calibrate : --save-printer=lab\n"},

@@ -426,10 +426,13 @@ TEST_F(FaultTest, ExtremeNumbersInTheFormFile) {
     EXPECT_EQ(r.out, c.document) << c.type;
   }
 
-  // No label position at all: the first record has no place, and nothing is lost unsaid.
+  // No label position at all: the first record has no place, and nothing is lost unsaid; what
+  // --check finds in the type is said first.
   harness::Result r = run_in(dir_, {"-F", "-fextreme.cfg", "NEG"}, "#\nA\n#\nB\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: Label No. too large : # \n");
+  EXPECT_EQ(r.err,
+            "WARNING: extreme.cfg:4: NEG: no label: 3 columns, -1e+308 rows\n"
+            "ERROR: Label No. too large : # \n");
   const std::string neg = document("-12.9", "-17.4", "200", "-inf", "");
   EXPECT_EQ(r.out, neg.substr(0, neg.rfind("\\end{picture}")));  // the preamble, kept
 

@@ -82,7 +82,9 @@ TEST_F(FormE2e, OfficeExample) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "type 'name40' not found. form file: office.cfg\n" + usage_text + office_listing);
+            "hint: did you mean NAME40?\n"
+            "type 'name40' not found. form file: office.cfg\n" +
+                usage_text + office_listing);
   EXPECT_FALSE(dir_.exists("labels.tex"));
 }
 

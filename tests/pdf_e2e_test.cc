@@ -105,6 +105,9 @@ TEST_F(PdfE2e, ATexErrorNamesItsDataLineAndKeepsTheOlderPdf) {
     EXPECT_EQ(result.err, "labels.dat:" + std::to_string(data_line(c.record, 1)) +
                               ": Misplaced alignment tab character &.\n"
                               "  Smith & Sons\n"
+                              "WARNING: labels.dat:" +
+                              std::to_string(data_line(c.record, 1)) +
+                              ": label lines are LaTeX in this mode; --plain prints them as typed\n"
                               "ERROR: typesetting failed, the log is in : labels.log\n");
     EXPECT_EQ(dir_.read("labels.pdf"), "an older PDF");
     EXPECT_TRUE(dir_.exists("labels.tex"));
@@ -128,6 +131,9 @@ TEST_F(PdfE2e, CharactersTheFontsLackAreReportedByLine) {
                 "labels.dat:" + std::to_string(data_line(2, 2)) +
                     ": Missing character: There is no ü in font cmr12.\n"
                     "  Herr Müller\n"
+                    "WARNING: labels.dat:" +
+                    std::to_string(data_line(2, 2)) +
+                    ": label lines are LaTeX in this mode; --plain prints them as typed\n"
                     "ERROR: typesetting failed, the log is in : labels.log\n"},
            Case{"Shift_JIS",
                 label_data(4, {{{1, 0}, sjis_name},

@@ -10,3 +10,7 @@
 // otherwise.
 int check_form(const std::string& form_file, const std::vector<std::string>& types,
                const std::string& calibration);
+
+// What --check finds for `type` in `form_file`, each finding a line "WARNING: FILE:LINE: TYPE:
+// what"; "" when nothing is found or the file cannot be checked.
+std::string check_warnings(const std::string& form_file, const std::string& type);

@@ -5,6 +5,7 @@
 
 #include "app/calibration_run.h"
 #include "app/check_run.h"
+#include "app/hints.h"
 #include "app/messages.h"
 #include "app/names.h"
 #include "app/options.h"
@@ -58,6 +59,7 @@ int convert(int argc, char** argv) {
   const std::vector<std::string>& positional = command.positional;
   size_t most = command.readings ? 1 : 2;  // --calibrate takes the type alone
   if (command.want_usage || positional.empty() || positional.size() > most) {
+    if (!command.want_usage) std::fputs(arguments_hint(prog_name, positional).c_str(), stderr);
     print_usage(prog_name, form_file);
   }
   FileNames files{std::string(standard_stream_name), std::string(standard_stream_name)};
@@ -66,9 +68,12 @@ int convert(int argc, char** argv) {
   SheetType sheet;
   FormSettings settings;
   if (!load_sheet_type(type, form_file, sheet, settings)) {
+    std::fputs(type_hint(type, form_file).c_str(), stderr);
     std::fputs(type_not_found_message(type, form_file).c_str(), stderr);
     print_usage(prog_name, form_file);
   }
+  // What --check would say of the type comes first, whatever the mode.
+  std::fputs(check_warnings(form_file, type).c_str(), stderr);
   // The form file has been read by now, but writing the output over it would still lose it.
   if (command.calibration_sheet) files.data_file.clear();  // the sheet reads no data
   if (files.data_file != standard_stream_name) check_outputs(files, form_file, command.pdf);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/hints.h"
 #include "app/messages.h"
 #include "app/printers.h"
 #include "text/error.h"
@@ -69,6 +70,15 @@ void note_label_lines(const char* argument, std::string_view name, std::string& 
   }
 }
 
+// "Invarid argument " for a long option, after a hint that says what is wrong with it.
+[[noreturn]] void bad_long_option(const char* argument) {
+  try {
+    fatal(msg::invarid_argument, argument);
+  } catch (const FatalError& error) {
+    throw FatalError(long_option_hint(argument) + error.what());
+  }
+}
+
 // One long option: "--NAME" or "--NAME=VALUE".
 struct LongOption {
   const char* argument;  // the whole argument, for messages
@@ -85,7 +95,7 @@ struct LongOption {
   }
   // A flag: sets `field`; a value given to it is an error.
   void flag(bool& field) const {
-    if (has_value) fatal(msg::invarid_argument, argument);
+    if (has_value) bad_long_option(argument);
     field = true;
   }
 };
@@ -161,14 +171,14 @@ void parse_long_option(const char* argument, CommandLine& command,
   } else if (name == "time-limit" && option.has_value) {
     command.time_limit = parse_count(value, argument, 1'000'000);
   } else if (name == "no-fit") {
-    if (option.has_value) fatal(msg::invarid_argument, argument);
+    if (option.has_value) bad_long_option(argument);
     command.options.fit = false;
   } else if (name == "same-size") {
     option.flag(command.options.same_size);
   } else if (name == "check") {
     option.flag(command.check);
   } else {
-    fatal(msg::invarid_argument, argument);
+    bad_long_option(argument);
   }
 }
 

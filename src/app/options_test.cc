@@ -114,10 +114,21 @@ TEST(Options, InvalidOptions) {
       {{"-D-32769"}, "ERROR: Invalid argument : -D-32769\n"},
       {{"-#99999999999999999999999"}, "ERROR: Invalid argument : -#99999999999999999999999\n"},
       // Long options: a word the program does not know, or a value where none belongs.
-      {{"--frame"}, "ERROR: Invarid argument : --frame\n"},
-      {{"--Help"}, "ERROR: Invarid argument : --Help\n"},
-      {{"--help=yes"}, "ERROR: Invarid argument : --help=yes\n"},
-      {{"--encoding"}, "ERROR: Invarid argument : --encoding\n"},
+      // A hint before the message says what is wrong.
+      {{"--frame"},
+       "hint: --frame is not an option (--help lists them)\nERROR: Invarid argument : --frame\n"},
+      {{"--Help"},
+       "hint: --Help is not an option; did you mean --help?\nERROR: Invarid argument : --Help\n"},
+      {{"--colums=Name"},
+       "hint: --colums is not an option; did you mean --columns?\n"
+       "ERROR: Invarid argument : --colums=Name\n"},
+      {{"--samesize"},
+       "hint: --samesize is not an option; did you mean --same-size?\n"
+       "ERROR: Invarid argument : --samesize\n"},
+      {{"--help=yes"}, "hint: --help takes no value\nERROR: Invarid argument : --help=yes\n"},
+      {{"--no-fit=1"}, "hint: --no-fit takes no value\nERROR: Invarid argument : --no-fit=1\n"},
+      {{"--encoding"},
+       "hint: --encoding needs a value: --encoding=...\nERROR: Invarid argument : --encoding\n"},
       {{"--encoding=koi8-r"},
        "ERROR: unknown encoding : koi8-r (encodings: utf-8, utf-16, shift_jis (cp932), "
        "windows-1252 (cp1252, latin1))\n"},
@@ -126,11 +137,14 @@ TEST(Options, InvalidOptions) {
       {{"--time-limit=0"}, "ERROR: Invalid argument : --time-limit=0\n"},
       {{"--time-limit=-5"}, "ERROR: Invalid argument : --time-limit=-5\n"},
       {{"--time-limit=1000001"}, "ERROR: Invalid argument : --time-limit=1000001\n"},
-      {{"--time-limit"}, "ERROR: Invarid argument : --time-limit\n"},
+      {{"--time-limit"},
+       "hint: --time-limit needs a value: --time-limit=...\nERROR: Invarid argument : "
+       "--time-limit\n"},
       {{"--csv=|"}, "ERROR: unknown CSV delimiter : |\n"},
       // Label lines come from one of --columns, --line and --template, and only with --csv.
-      {{"--template="}, "ERROR: Invarid argument : --template=\n"},
-      {{"--line"}, "ERROR: Invarid argument : --line\n"},
+      {{"--template="},
+       "hint: --template needs a value: --template=...\nERROR: Invarid argument : --template=\n"},
+      {{"--line"}, "hint: --line needs a value: --line=...\nERROR: Invarid argument : --line\n"},
       {{"--line={{a}}", "T"}, "ERROR: --line and --template need --csv : --line={{a}}\n"},
       {{"--template=t.txt", "--plain", "T"},
        "ERROR: --line and --template need --csv : --template=t.txt\n"},

@@ -11,6 +11,7 @@
 #include "app/data_input.h"
 #include "app/messages.h"
 #include "app/names.h"
+#include "app/run.h"
 #include "data/convert.h"
 #include "pdf/pdf.h"
 #include "text/encoding.h"
@@ -44,6 +45,34 @@ std::string beside(const std::string& out_file, std::string_view extension) {
   return out_file.substr(0, dot).append(extension);
 }
 
+// Where a "%" that LaTeX reads as the start of a comment stands in `text`: not "\%", and not the
+// second byte of a Shift_JIS character. npos when there is none.
+size_t comment_start(std::string_view text, bool shift_jis) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%') return i;
+    // A backslash takes the next byte with it (\% is a percent sign, \\ a command); so does the
+    // lead byte of a double-byte character.
+    if (text[i] == '\\' || (shift_jis && is_lead_byte(static_cast<unsigned char>(text[i])))) ++i;
+  }
+  return std::string_view::npos;
+}
+
+// A warning for each label line whose "%" cuts off the rest of it.
+std::string comment_warnings(const std::vector<LabelLine>& labels, std::string_view data_name,
+                             bool shift_jis) {
+  std::string warnings;
+  for (const LabelLine& label : labels) {
+    if (comment_start(label.text, shift_jis) == std::string_view::npos) continue;
+    warnings.append("WARNING: ").append(data_name).append(":");
+    warnings.append(std::to_string(label.data_line));
+    warnings.append(
+        ": \"%\" begins a LaTeX comment, the rest of the line does not print (\\% "
+        "prints it, --plain prints the line as typed): ");
+    warnings.append(trim_end(label.text)).append("\n");
+  }
+  return warnings;
+}
+
 }  // namespace
 
 std::string pdf_file_name(const std::string& out_file) {
@@ -66,17 +95,18 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   // for standard input), while the copy for TeX is made beside it.
   std::string document;
   DocumentMap map;
+  long placed = 0;
   if (command.csv || command.options.plain) {
     TextOutput memory(document);
     try {
       if (command.csv) {
         TextInput input(data_input.stream(), data_name, command.options.input_mode(),
                         data_input.encoding());
-        convert_csv_document(input, command.csv_options, memory, sheet, settings, command.options,
-                             &map);
+        placed = convert_csv_document(input, command.csv_options, memory, sheet, settings,
+                                      command.options, &map);
       } else {
-        convert_data_file(data_input.stream(), data_name, data_input.encoding(), memory, sheet,
-                          settings, command.options, &map);
+        placed = convert_data_file(data_input.stream(), data_name, data_input.encoding(), memory,
+                                   sheet, settings, command.options, &map);
       }
     } catch (const FatalError&) {
       // As without --pdf, what was converted before the error is kept in the .tex file; a CSV
@@ -93,16 +123,21 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
     if (!out) fatal_errno(msg::cant_open, files.out_file);
     {
       TextOutput output(out.get()), copy(document);
-      convert_data_file(data_input.stream(), data_name, data_input.encoding(), output, sheet,
-                        settings, command.options, &map, &copy);
+      placed = convert_data_file(data_input.stream(), data_name, data_input.encoding(), output,
+                                 sheet, settings, command.options, &map, &copy);
       if (!output.flush()) fatal(msg::cant_write, files.out_file);
     }
     if (std::fclose(out.release()) != 0) fatal_errno(msg::cant_write, files.out_file);
   }
 
+  warn_if_no_label(placed, data_name, command);
+
   const bool platex = is_platex_class(settings.documentstyle);
   const bool utf8 = utf8_error(document) == std::string::npos;
   if (platex && !command.options.plain && !utf8) check_shift_jis_text(map.labels, data_name);
+  if (!command.options.plain) {
+    std::fputs(comment_warnings(map.labels, data_name, platex && !utf8).c_str(), stderr);
+  }
   TypesetJob job;
   job.utf8 = utf8;
   job.document = std::move(document);
@@ -116,5 +151,6 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   job.progress = ::isatty(2) == 1;
   // Lines the document does not fit itself are measured as they are typeset.
   job.measure_overflow = !(command.options.plain && command.options.fit);
+  job.latex_lines = !command.options.plain;
   for (const std::string& warning : typeset_pdf(job)) std::fputs(warning.c_str(), stderr);
 }

@@ -22,15 +22,18 @@ namespace {
 void convert_csv_file(TextInput& input, const std::string& out_file, const SheetType& sheet,
                       const FormSettings& settings, const CommandLine& command) {
   ReplacingFile out(out_file);
+  long placed = 0;
   {
     TextOutput output(out.file());
-    convert_csv_document(input, command.csv_options, output, sheet, settings, command.options);
+    placed =
+        convert_csv_document(input, command.csv_options, output, sheet, settings, command.options);
     if (!output.flush()) {
       fatal(msg::cant_write,
             out_file == standard_stream_name ? std::string(standard_output_name) : out_file);
     }
   }
   out.commit();
+  warn_if_no_label(placed, input.name(), command);
 }
 
 }  // namespace
@@ -46,19 +49,27 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
   }
   if (data.standard_input) {
     TextOutput output(stdout);
-    convert_data_file(data_input.stream(), data.name, data_input.encoding(), output, sheet,
-                      settings, command.options);
+    long placed = convert_data_file(data_input.stream(), data.name, data_input.encoding(), output,
+                                    sheet, settings, command.options);
     if (!output.flush()) fatal(msg::cant_write, standard_output_name);
+    warn_if_no_label(placed, data.name, command);
     return;
   }
   FileHandle out(std::fopen(files.out_file.c_str(), "wb"));
   if (!out) fatal(msg::cant_open, files.out_file);
   {
     TextOutput output(out.get());
-    convert_data_file(data_input.stream(), data.name, data_input.encoding(), output, sheet,
-                      settings, command.options);
+    long placed = convert_data_file(data_input.stream(), data.name, data_input.encoding(), output,
+                                    sheet, settings, command.options);
     if (!output.flush()) fatal(msg::cant_write, files.out_file);
+    warn_if_no_label(placed, data.name, command);
   }
   data.owned.reset();
   if (std::fclose(out.release()) != 0) fatal(msg::cant_write, files.out_file);
+}
+
+void warn_if_no_label(long placed, std::string_view data_name, const CommandLine& command) {
+  if (placed > 0 || !(command.options.plain || command.csv || command.pdf)) return;
+  std::string warning = "WARNING: no label in " + std::string(data_name) + "\n";
+  std::fputs(warning.c_str(), stderr);
 }

@@ -42,7 +42,7 @@ int16_t most_lines_placed(std::string_view raw, const std::string& name, Encodin
 // Writes the preamble (with the line plain text needs), has `body` place the records through the
 // record sequencer, and ends the document.
 template <typename Body>
-void write_document(TextOutput& output, const SheetType& sheet, const FormSettings& settings,
+long write_document(TextOutput& output, const SheetType& sheet, const FormSettings& settings,
                     const RunOptions& options, DocumentMap* map, TextOutput* typeset_copy,
                     Body body) {
   const PageSize page = page_size_of(sheet, options.calibration);
@@ -55,11 +55,12 @@ void write_document(TextOutput& output, const SheetType& sheet, const FormSettin
   body(records);
   write_trailer(output, map);
   if (typeset_copy != nullptr) write_trailer(*typeset_copy);
+  return records.placed();
 }
 
 // A CSV export whose label lines the template composes: the template is read and checked
 // against the header before anything is placed, and the rendered lines are UTF-8 plain text.
-void convert_template_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
+long convert_template_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
                                const SheetType& sheet, const FormSettings& settings,
                                const RunOptions& options, DocumentMap* map) {
   LabelTemplate label_lines(csv.template_file.empty() ? template_from_options(csv.template_lines)
@@ -83,39 +84,40 @@ void convert_template_document(TextInput& input, const CsvOptions& csv, TextOutp
           std::max(utf8_lines.same_size_lines, static_cast<int16_t>(lines.size()));
     }
   }
-  write_document(output, sheet, settings, utf8_lines, map, nullptr, [&](RecordSequencer& records) {
-    LabelRecord label;
-    for (size_t row = 0; row < table.rows.size(); ++row) {
-      long line_number = table.rows[row].line;
-      label.line_count = 0;
-      for (const std::string& line : rendered[row]) {
-        label.add_line(records.label_text(line, TextPlace(input.name(), line_number)), line_number);
-      }
-      if (row == 0) records.check_position(file_line(input.name(), line_number));
-      records.place_record(label, false, row + 1 < table.rows.size());
-    }
-  });
+  return write_document(
+      output, sheet, settings, utf8_lines, map, nullptr, [&](RecordSequencer& records) {
+        LabelRecord label;
+        for (size_t row = 0; row < table.rows.size(); ++row) {
+          long line_number = table.rows[row].line;
+          label.line_count = 0;
+          for (const std::string& line : rendered[row]) {
+            label.add_line(records.label_text(line, TextPlace(input.name(), line_number)),
+                           line_number);
+          }
+          if (row == 0) records.check_position(file_line(input.name(), line_number));
+          records.place_record(label, false, row + 1 < table.rows.size());
+        }
+      });
 }
 
 }  // namespace
 
-void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
+long convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
                       const FormSettings& settings, const RunOptions& options, DocumentMap* map,
                       TextOutput* typeset_copy) {
   DataReader reader(input, options.plain);
-  write_document(output, sheet, settings, options, map, typeset_copy,
-                 [&](RecordSequencer& records) {
-                   while (records.process_record(reader)) {
-                   }
-                 });
+  return write_document(output, sheet, settings, options, map, typeset_copy,
+                        [&](RecordSequencer& records) {
+                          while (records.process_record(reader)) {
+                          }
+                        });
 }
 
-void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
+long convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
                           const SheetType& sheet, const FormSettings& settings,
                           const RunOptions& options, DocumentMap* map) {
   if (csv.has_template()) {
-    convert_template_document(input, csv, output, sheet, settings, options, map);
-    return;
+    return convert_template_document(input, csv, output, sheet, settings, options, map);
   }
   std::string bytes;
   input.read_all(bytes);
@@ -131,35 +133,35 @@ void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
           static_cast<int16_t>(std::min<size_t>(row.lines.size(), LabelRecord::max_lines)));
     }
   }
-  write_document(output, sheet, settings, sized, map, nullptr, [&](RecordSequencer& records) {
-    LabelRecord label;
-    for (size_t row = 0; row < rows.size(); ++row) {
-      label.line_count = 0;
-      for (const CsvLine& line : rows[row].lines) {
-        label.add_line(records.label_text(line.text, place_of(line, labels, input.name())),
-                       line.line);
-      }
-      // Each row takes the running position, as a plain header does; only the start position
-      // can lie off the sheet.
-      if (row == 0) {
-        records.check_position(file_line(input.name(), rows[row].line));
-      }
-      records.place_record(label, false, row + 1 < rows.size());
-    }
-  });
+  return write_document(
+      output, sheet, settings, sized, map, nullptr, [&](RecordSequencer& records) {
+        LabelRecord label;
+        for (size_t row = 0; row < rows.size(); ++row) {
+          label.line_count = 0;
+          for (const CsvLine& line : rows[row].lines) {
+            label.add_line(records.label_text(line.text, place_of(line, labels, input.name())),
+                           line.line);
+          }
+          // Each row takes the running position, as a plain header does; only the start position
+          // can lie off the sheet.
+          if (row == 0) {
+            records.check_position(file_line(input.name(), rows[row].line));
+          }
+          records.place_record(label, false, row + 1 < rows.size());
+        }
+      });
 }
 
-void convert_data_file(std::FILE* file, const std::string& name, Encoding encoding,
+long convert_data_file(std::FILE* file, const std::string& name, Encoding encoding,
                        TextOutput& output, const SheetType& sheet, const FormSettings& settings,
                        const RunOptions& options, DocumentMap* map, TextOutput* typeset_copy) {
   if (!options.same_size) {
     TextInput input(file, name, options.input_mode(), encoding);
-    convert_document(input, output, sheet, settings, options, map, typeset_copy);
-    return;
+    return convert_document(input, output, sheet, settings, options, map, typeset_copy);
   }
   const std::string raw = read_whole_stream(file, name);
   RunOptions sized = options;
   sized.same_size_lines = most_lines_placed(raw, name, encoding, sheet, settings, options);
   TextInput input(raw, name, options.input_mode(), encoding);
-  convert_document(input, output, sheet, settings, sized, map, typeset_copy);
+  return convert_document(input, output, sheet, settings, sized, map, typeset_copy);
 }

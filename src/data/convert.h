@@ -17,24 +17,24 @@
 #include "text/text_input.h"
 
 // Writes the document for the data on `input`: the preamble with the first sheet opened, every
-// record in turn, the end of the document. Errors end it with a FatalError, after what was
-// written so far. With `map`, `output` counts its lines and every part of the document written is
-// noted in the map. `typeset_copy` receives the same document as TeX typesets it fastest (see
-// RecordSequencer), its parts on the same lines.
-void convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
+// record in turn, the end of the document, and returns the number of labels placed. Errors end it
+// with a FatalError, after what was written so far. With `map`, `output` counts its lines and every
+// part of the document written is noted in the map. `typeset_copy` receives the same document as
+// TeX typesets it fastest (see RecordSequencer), its parts on the same lines.
+long convert_document(TextInput& input, TextOutput& output, const SheetType& sheet,
                       const FormSettings& settings, const RunOptions& options,
                       DocumentMap* map = nullptr, TextOutput* typeset_copy = nullptr);
 
 // The same for the data file `file` (named `name`), decoded from `encoding` (automatic: its bytes
 // as they are). With options.same_size, the data is read whole first, and every label drawn in
 // the size of the one with the most lines.
-void convert_data_file(std::FILE* file, const std::string& name, Encoding encoding,
+long convert_data_file(std::FILE* file, const std::string& name, Encoding encoding,
                        TextOutput& output, const SheetType& sheet, const FormSettings& settings,
                        const RunOptions& options, DocumentMap* map = nullptr,
                        TextOutput* typeset_copy = nullptr);
 
 // The same for the CSV export on `input`, read whole first: each row a record at the running
 // position, its lines plain text.
-void convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
+long convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
                           const SheetType& sheet, const FormSettings& settings,
                           const RunOptions& options, DocumentMap* map = nullptr);

@@ -60,6 +60,8 @@ class RecordSequencer {
 
   // The most text lines of a label drawn so far.
   int16_t most_lines() const { return most_lines_; }
+  // The labels drawn so far.
+  long placed() const { return placed_; }
 
  private:
   TextOutput& output_;
@@ -75,6 +77,7 @@ class RecordSequencer {
   int32_t label_no_;
   bool sheet_full_ = false;  // a fill took the sheet's last position
   int16_t most_lines_ = 0;
+  long placed_ = 0;
   LabelRecord label_;
   std::string plain_;  // the plain-text conversion of the last line
 
@@ -82,6 +85,7 @@ class RecordSequencer {
   // Draws `label` at the running position.
   void draw(const LabelRecord& label) {
     most_lines_ = std::max(most_lines_, label.line_count);
+    ++placed_;
     write_label(output_, sheet_, page_, style_, label_no_, label, map_,
                 options_.plain ? &font_ : nullptr);
     if (copy_ != nullptr) {

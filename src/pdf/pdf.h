@@ -23,6 +23,7 @@ struct TypesetJob {
   long time_limit = 0;    // CPU seconds each program may use; 0: a minute and 2 s a sheet
   bool progress = false;  // one line of progress on standard error (for a terminal)
   bool measure_overflow = false;  // the pieces note label lines wider than their boxes
+  bool latex_lines = false;       // label lines are LaTeX: an error in one says what --plain does
 };
 
 // Typesets `job.document` into `job.pdf_path` (or standard output) and returns the warnings about

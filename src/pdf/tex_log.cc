@@ -119,6 +119,10 @@ Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_
     // A label line is shown without the space that stands for its line feed.
     diagnostic.text = std::string(trim_end(source->text));
     diagnostic.message = name_missing_character(error);
+    if (job.latex_lines) {
+      diagnostic.warning = "WARNING: " + job.data_name + ":" + std::to_string(source->data_line) +
+                           ": label lines are LaTeX in this mode; --plain prints them as typed";
+    }
   } else {
     diagnostic.file = job.tex_name;
     diagnostic.line = error.line;
@@ -131,6 +135,7 @@ std::string format_diagnostic(const Diagnostic& diagnostic) {
   std::string text = file_line(diagnostic.file, diagnostic.line);
   text += ": " + diagnostic.message + "\n";
   if (!diagnostic.text.empty()) text += "  " + diagnostic.text + "\n";
+  if (!diagnostic.warning.empty()) text += diagnostic.warning + "\n";
   return text;
 }
 

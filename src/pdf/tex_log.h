@@ -29,6 +29,7 @@ struct Diagnostic {
   long line = 0;        // 0: no line known
   std::string message;  // TeX's message
   std::string text;     // the label text (or the document line) shown below it
+  std::string warning;  // a line that follows them, "WARNING: ...", or empty
 };
 
 // The diagnostic for `error`, whose line is already a document line: the data file's line and
@@ -38,7 +39,7 @@ struct Diagnostic {
 Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_lines,
                     std::string_view document_line_text);
 
-// "FILE:LINE: MESSAGE\n" and "  TEXT\n" (no text line when empty).
+// "FILE:LINE: MESSAGE\n" and "  TEXT\n" (no text line when empty), then the warning's line.
 std::string format_diagnostic(const Diagnostic& diagnostic);
 
 // A line that a measuring macro wrote to the log: its prefix, then the input line TeX was reading,

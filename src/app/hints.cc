@@ -1,0 +1,107 @@
+#include "app/hints.h"
+
+#include <cstdio>
+
+#include "form/form.h"
+#include "text/error.h"
+#include "text/file_handle.h"
+#include "text/suggest.h"
+#include "text/text_input.h"
+
+namespace {
+
+// The long options, and whether each takes "=VALUE": 0 never, 1 always, 2 may.
+struct LongOption {
+  std::string_view name;
+  int value;
+};
+constexpr LongOption long_options[] = {
+    {"help", 0},
+    {"version", 0},
+    {"plain", 0},
+    {"encoding", 1},
+    {"csv", 2},
+    {"columns", 1},
+    {"header", 0},
+    {"pdf", 0},
+    {"jobs", 1},
+    {"no-fit", 0},
+    {"same-size", 0},
+    {"check", 0},
+    {"calibration-sheet", 0},
+    {"calibrate", 1},
+    {"save-printer", 1},
+    {"printer", 1},
+    {"offset", 1},
+    {"scale", 1},
+    {"line", 1},
+    {"template", 1},
+    {"time-limit", 1},
+};
+
+bool is_option(std::string_view argument) {
+  return argument.size() > 1 && argument[0] == '-';
+}
+
+}  // namespace
+
+std::string type_hint(std::string_view type, const std::string& form_file) {
+  std::vector<std::string> names;
+  try {
+    FileHandle file(std::fopen(form_file.c_str(), "rb"));
+    if (!file) return "";
+    TextInput input(file.get(), form_file);
+    scan_type_lines(input, form_file, [&](const TypeLine& line) {
+      names.push_back(line.sheet.name);
+      return true;
+    });
+  } catch (const FatalError&) {
+    // A form error after the types read so far: the names before it still help.
+  }
+  std::vector<std::string> nearest = nearest_names(type, names);
+  if (nearest.empty()) return "";
+  return "hint: did you mean " + either_of(nearest) + "?\n";
+}
+
+std::string arguments_hint(const std::string& prog_name,
+                           const std::vector<std::string>& positional) {
+  if (positional.size() < 2) return "";
+  std::vector<std::string> options, rest;
+  for (size_t i = 1; i < positional.size(); ++i) {
+    (is_option(positional[i]) ? options : rest).push_back(positional[i]);
+  }
+  if (options.empty()) {
+    if (positional.size() <= 2) return "";
+    return "hint: " + std::to_string(positional.size()) +
+           " arguments after the options; gumsheet takes a type and one data file\n";
+  }
+  std::string command = prog_name;
+  for (const std::string& option : options) command += " " + option;
+  command += " " + positional[0];
+  for (const std::string& argument : rest) command += " " + argument;
+  return "hint: options go before the type: " + command + "\n";
+}
+
+std::string long_option_hint(std::string_view argument) {
+  std::string_view text = argument.substr(argument.starts_with("--") ? 2 : 0);
+  size_t equals = text.find('=');
+  std::string_view name = text.substr(0, equals);
+  bool has_value = equals != std::string_view::npos;
+  std::vector<std::string> names;
+  for (const LongOption& option : long_options) {
+    if (option.name == name) {
+      if (option.value == 0 && has_value)
+        return "hint: --" + std::string(name) + " takes no value\n";
+      if (option.value == 1 && (!has_value || equals + 1 == text.size())) {
+        return "hint: --" + std::string(name) + " needs a value: --" + std::string(name) + "=...\n";
+      }
+      return "";
+    }
+    names.emplace_back(option.name);
+  }
+  std::string hint = "hint: --" + std::string(name) + " is not an option";
+  std::vector<std::string> nearest = nearest_names(name, names);
+  for (std::string& option : nearest) option = "--" + option;
+  if (!nearest.empty()) return hint + "; did you mean " + either_of(nearest) + "?\n";
+  return hint + " (--help lists them)\n";
+}

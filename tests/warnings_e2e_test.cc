@@ -1,0 +1,179 @@
+// Warnings and hints end to end: where a run does something the user probably did not mean, the
+// built binary says so on standard error ("WARNING: ..." and "hint: ..." lines) and keeps its
+// output and exit status as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "pdf_checks.h"
+#include "tex_tools.h"
+
+namespace {
+
+using harness::run_in;
+using harness::TempDir;
+
+class WarningsE2e : public ::testing::Test {
+ protected:
+  harness::Result gumsheet(std::vector<std::string> args) {
+    harness::Command command;
+    command.args = {"-f", harness::source_file_path("gumsheet.cfg")};
+    command.args.insert(command.args.end(), args.begin(), args.end());
+    command.directory = dir_.path();
+    command.env.push_back({"TMPDIR", tmp_.path().string()});
+    return harness::run(command);
+  }
+  TempDir dir_;
+  TempDir tmp_;
+};
+
+TEST_F(WarningsE2e, PercentCutsADefaultModeLineWithPdf) {
+  PDF_CHECKS_REQUIRE_TOOLS();
+  struct Case {
+    std::string line;
+    bool cut;
+  } cases[] = {
+      {"100% Organic Farm", true},
+      {"100\\% Organic Farm", false},
+      {"a line\\\\% then a comment", true},  // \\ is a command: the % after it is a comment
+      {"50\\%, not 100%", true},
+      {"no percent at all", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    dir_.write("k.dat", "#\nFirst\n" + c.line + "\n");
+    harness::Result without = gumsheet({"A4-3x8", "k.dat"});
+    ASSERT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.err, "");
+    std::string tex = dir_.read("k.tex").value_or("");
+    harness::Result r = gumsheet({"--pdf", "A4-3x8", "k.dat"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir_.read("k.tex").value_or(""), tex);
+    EXPECT_EQ(r.err, c.cut ? "WARNING: k.dat:3: \"%\" begins a LaTeX comment, the rest of the line "
+                             "does not print (\\% prints it, --plain prints the line as typed): " +
+                                 c.line + "\n"
+                           : "");
+  }
+}
+
+TEST_F(WarningsE2e, ARunThatPlacesNoLabelSaysSo) {
+  PDF_CHECKS_REQUIRE_TOOLS();
+  struct Case {
+    std::vector<std::string> options;
+    std::string file, data, err;
+  } cases[] = {
+      {{"--plain"}, "k.dat", "", "WARNING: no label in k.dat\n"},
+      {{"--plain"}, "k.dat", "% only a comment\n", "WARNING: no label in k.dat\n"},
+      {{"--plain", "-D0"}, "k.dat", "#\nA\n", "WARNING: no label in k.dat\n"},
+      {{"--csv", "--header"}, "k.csv", "Name,City\n", "WARNING: no label in k.csv\n"},
+      {{"--csv"}, "k.csv", "", "WARNING: no label in k.csv\n"},
+      {{"--pdf"}, "k.dat", "", "WARNING: no label in k.dat\n"},
+      {{"--csv", "--pdf"}, "k.csv", "Name\n", ""},  // the header is a label without --header
+      // The classic conversion keeps its silence.
+      {{}, "k.dat", "", ""},
+      {{"-D0"}, "k.dat", "#\nA\n", ""},
+      {{"--plain"}, "k.dat", "#\nA\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.options) + " " + c.file + ": " + c.data);
+    dir_.write(c.file, c.data);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"A4-3x8", c.file});
+    harness::Result r = gumsheet(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(dir_.exists("k.tex"));
+  }
+  harness::Result r =
+      run_in(dir_, {"-f", harness::source_file_path("gumsheet.cfg"), "--plain", "A4-3x8"}, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "WARNING: no label in standard input\n");
+}
+
+TEST_F(WarningsE2e, FindingsOfTheFormCheckComeBeforeTheConversion) {
+  // "7O" for 70: the check reads it as 7 and finds the text box wider than the label.
+  dir_.write("my.cfg",
+             "% office labels\n"
+             "OFFICE office 10 12 0 3 7O 46 2 6 2 2 60 42 4\n"
+             "GOOD fine 10 12 0 3 70 46 2 6 2 2 60 42 4\n");
+  dir_.write("k.dat", "#\nA\n");
+  harness::Result check = run_in(dir_, {"--check", "-f", "my.cfg", "OFFICE"});
+  std::string expected;
+  for (size_t at = 0; at < check.out.size();) {
+    size_t end = check.out.find('\n', at);
+    std::string line = check.out.substr(at, end - at);
+    // The findings, not the line that names the paper ("my.cfg: paper A4 ...").
+    if (line.starts_with("my.cfg:") && !line.starts_with("my.cfg: ")) {
+      expected += "WARNING: " + line + "\n";
+    }
+    at = end + 1;
+  }
+  ASSERT_NE(expected.find("WARNING: my.cfg:2: OFFICE: width (field 5): \"7O\""), std::string::npos)
+      << check.out;
+  for (std::vector<std::string> mode : {std::vector<std::string>{}, {"--plain"}}) {
+    SCOPED_TRACE(testing::PrintToString(mode));
+    std::vector<std::string> args = mode;
+    args.insert(args.end(), {"-f", "my.cfg", "GOOD", "k.dat"});
+    harness::Result good = run_in(dir_, args);
+    ASSERT_EQ(good.status, 0);
+    EXPECT_EQ(good.err, "");
+    std::string good_tex = dir_.read("k.tex").value_or("");
+
+    args = mode;
+    args.insert(args.end(), {"-f", "my.cfg", "OFFICE", "k.dat"});
+    harness::Result r = run_in(dir_, args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, expected);
+    // The document is what the numbers as read give: two columns 7 mm wide instead of 70.
+    std::string tex = dir_.read("k.tex").value_or("");
+    EXPECT_NE(tex.find("\\setlength{\\textwidth}{17mm}"), std::string::npos) << tex;
+    EXPECT_NE(good_tex.find("\\setlength{\\textwidth}{143mm}"), std::string::npos) << good_tex;
+  }
+}
+
+TEST_F(WarningsE2e, AMissingTypeNamesTheNearestOnes) {
+  struct Case {
+    std::string type, hint;
+  } cases[] = {
+      {"A4-3x9x", "hint: did you mean A4-3x9?\n"},
+      {"a4-3x8", "hint: did you mean A4-3x8?\n"},
+      {"A4-3x8 ", "hint: did you mean A4-3x8?\n"},
+      {"a4-2x7", "hint: did you mean A4-2x7?\n"},
+      {"Letter-9x9-zz", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    harness::Result r = gumsheet({c.type, "k.dat"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.starts_with(c.hint + "type '" + c.type + "' not found. form file: "))
+        << r.err.substr(0, 200);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every long option that --help lists is one the hints know: none of them is called unknown.
+TEST(HintsE2e, EveryOptionOfTheHelpIsKnown) {
+  TempDir dir;
+  harness::Result help = run_in(dir, {"-f", harness::source_file_path("gumsheet.cfg"), "--help"});
+  ASSERT_EQ(help.status, 0);
+  size_t options = 0;
+  for (size_t at = help.out.find("--"); at != std::string::npos; at = help.out.find("--", at)) {
+    size_t end = help.out.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+    std::string option = help.out.substr(at, end - at);
+    at = end;
+    if (option.size() < 3 || option[2] == '-') continue;  // "---" separates a type's description
+    ++options;
+    for (const std::string& argument : {option, option + "=x"}) {
+      harness::Result r = run_in(dir, {argument, "NOSUCHTYPE"});
+      EXPECT_EQ(r.err.find("is not an option"), std::string::npos) << argument << ": " << r.err;
+    }
+  }
+  EXPECT_GT(options, 10u);
+}
+
+}  // namespace
