@@ -94,7 +94,7 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   text.append("        --check [type ...] : check the form file's types, convert nothing\n");
   text.append("        --calibration-sheet : a sheet of the type to measure the printer with\n");
   text.append(
-      "        --calibrate=X1,Y1,X2,Y2 : the printer's offset and scale from its readings\n");
+      "        --calibrate=X1,Y1,X2,Y2 : offset and scale from the sheet's readings\n");
   text.append("        --save-printer=NAME : with --calibrate, keep them in printers.cfg\n");
   text.append("        --printer=NAME : print with that calibration (or GUMSHEET_PRINTER=NAME)\n");
   text.append("        --offset=X,Y --scale=SX,SY : print with this calibration (mm)\n");
