@@ -73,6 +73,20 @@ std::string comment_warnings(const std::vector<LabelLine>& labels, std::string_v
   return warnings;
 }
 
+// The whole of the temporary file `file`, read in one piece of its exact size.
+std::string read_back(std::FILE* file) {
+  std::string bytes;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    long size = std::ftell(file);
+    if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+      bytes.resize(static_cast<size_t>(size));
+      if (std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size()) return bytes;
+    }
+    if (size == 0) return bytes;
+  }
+  fatal(msg::cant_read, "a temporary file");
+}
+
 }  // namespace
 
 std::string pdf_file_name(const std::string& out_file) {
@@ -92,12 +106,15 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
 
   // The document TeX typesets, in memory. Plain text is written so in the .tex file as well; the
   // LaTeX of a data file keeps its classic form there, written straight to the file (nowhere
-  // for standard input), while the copy for TeX is made beside it.
-  std::string document;
+  // for standard input), while the copy for TeX is made beside it. The copy is written to a
+  // temporary file first and read back at its exact size: grown in memory block by block, it
+  // would briefly need three times its size.
+  FileHandle spool(std::tmpfile());
+  if (!spool) fatal(msg::cant_write, "a temporary file");
   DocumentMap map;
   long placed = 0;
   if (command.csv || command.options.plain) {
-    TextOutput memory(document);
+    TextOutput memory(spool.get());
     try {
       if (command.csv) {
         TextInput input(data_input.stream(), data_name, command.options.input_mode(),
@@ -112,22 +129,29 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
       // As without --pdf, what was converted before the error is kept in the .tex file; a CSV
       // export leaves none.
       memory.flush();
-      if (!from_stdin && !command.csv) write_whole_file(files.out_file, document);
+      if (!from_stdin && !command.csv) write_whole_file(files.out_file, read_back(spool.get()));
       throw;
     }
-    memory.flush();
-    if (!from_stdin) write_whole_file(files.out_file, document);
+    if (!memory.flush()) fatal(msg::cant_write, "a temporary file");
   } else {
     const std::string tex = from_stdin ? "/dev/null" : files.out_file;
     FileHandle out(std::fopen(tex.c_str(), "wb"));
     if (!out) fatal_errno(msg::cant_open, files.out_file);
     {
-      TextOutput output(out.get()), copy(document);
+      TextOutput output(out.get()), copy(spool.get());
       placed = convert_data_file(data_input.stream(), data_name, data_input.encoding(), output,
                                  sheet, settings, command.options, &map, &copy);
       if (!output.flush()) fatal(msg::cant_write, files.out_file);
+      if (!copy.flush()) fatal(msg::cant_write, "a temporary file");
     }
     if (std::fclose(out.release()) != 0) fatal_errno(msg::cant_write, files.out_file);
+  }
+  // The map grew with the labels; held through the typesetting, it is kept at its size.
+  map.labels.shrink_to_fit();
+  std::string document = read_back(spool.get());
+  spool.reset();
+  if (!from_stdin && (command.csv || command.options.plain)) {
+    write_whole_file(files.out_file, document);
   }
 
   warn_if_no_label(placed, data_name, command);

@@ -16,6 +16,28 @@ std::vector<size_t> line_starts(std::string_view text) {
   return starts;
 }
 
+// The offsets where the lines `lines` (1-based, ascending; one past the last line is the end of
+// the text) begin, found in one scan without noting every line.
+std::vector<size_t> offsets_of_lines(std::string_view text, const std::vector<long>& lines) {
+  std::vector<size_t> offsets;
+  offsets.reserve(lines.size());
+  long line = 1;
+  size_t at = 0;
+  for (long wanted : lines) {
+    for (; line < wanted && at < text.size(); ++line) {
+      size_t end = text.find('\n', at);
+      at = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    offsets.push_back(at);
+  }
+  return offsets;
+}
+
+long count_lines(std::string_view text) {
+  long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+  return text.empty() || text.back() == '\n' ? lines : lines + 1;
+}
+
 }  // namespace
 
 int piece_count(long sheets, int jobs) {
@@ -55,26 +77,38 @@ Piece whole_document(std::string_view document, const DocumentMap& map) {
   piece.sheets = static_cast<long>(map.sheets.size());
   piece.preamble_lines = 0;
   piece.body_start = 1;
-  piece.body_lines = static_cast<long>(line_starts(document).size()) - 1;
+  piece.body_lines = count_lines(document);
   return piece;
 }
 
 std::vector<Piece> cut_pieces(std::string_view document, const DocumentMap& map, int count) {
-  std::vector<size_t> starts = line_starts(document);
   const long sheets = static_cast<long>(map.sheets.size());
-  const std::string_view preamble = document.substr(0, starts[map.preamble_lines]);
-  std::vector<Piece> pieces;
+  // The lines where the preamble ends and where each piece begins and ends.
+  struct Span {
+    long first, last;
+  };
+  std::vector<Span> spans;
+  std::vector<long> lines = {map.preamble_lines + 1};
   for (int i = 0; i < count; ++i) {
     long first = sheets * i / count;
     long last = sheets * (i + 1) / count - 1;
     if (last < first) continue;
+    spans.push_back({first, last});
+    lines.push_back(map.sheets[first].first);
+    lines.push_back(map.sheets[last].last + 1);
+  }
+  const std::vector<size_t> offsets = offsets_of_lines(document, lines);
+  const std::string_view preamble = document.substr(0, offsets[0]);
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const long first = spans[i].first, last = spans[i].last;
     Piece piece;
     piece.sheets = last - first + 1;
     piece.preamble_lines = map.preamble_lines;
     piece.body_start = map.sheets[first].first;
     piece.body_lines = map.sheets[last].last - piece.body_start + 1;
-    size_t from = starts[piece.body_start - 1];
-    size_t to = starts[map.sheets[last].last];
+    size_t from = offsets[2 * i + 1];
+    size_t to = offsets[2 * i + 2];
     piece.head = preamble;
     piece.body = document.substr(from, to - from);
     piece.end = piece.body.ends_with('\n') ? "\\end{document}\n" : "\n\\end{document}\n";
