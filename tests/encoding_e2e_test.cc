@@ -205,3 +205,25 @@ TEST(EncodingE2e, ErrorsNameTheLineTheByteAndTheColumn) {
     EXPECT_EQ(r.err, c.err);
   }
 }
+
+TEST(EncodingE2e, StandardInputIsReadTwiceThroughACopy) {
+  // A pipe cannot be read twice: the bytes the decision read are converted from a copy.
+  TempDir dir;
+  std::string list = "#\r\n";
+  for (int i = 0; i < 5000; ++i)
+    list += "Fran\xe7oise Lef\xe8vre " + std::to_string(i) + "\r\n#\r\n";
+  dir.write("list.dat", list + "Zo\xeb\r\n");
+  harness::Command command;
+  command.binary = "/bin/sh";
+  command.argv0 = "sh";
+  command.args = {"-c", "cat list.dat | \"$0\" --plain -f \"$1\" A4-2x6", GUMSHEET_BINARY,
+                  harness::source_file_path("gumsheet.cfg")};
+  command.directory = dir.path();
+  harness::Result r = harness::run(command);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "standard input: read as Windows-1252 (--encoding= to choose)\n");
+  for (const char* text :
+       {"{Fran\\c{c}oise Lef\\`evre 0}", "{Fran\\c{c}oise Lef\\`evre 4999}", "{Zo\\\"e}"}) {
+    EXPECT_NE(r.out.find(text), std::string::npos) << text;
+  }
+}

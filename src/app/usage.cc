@@ -77,8 +77,8 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   text.append("        --help    : this text, on standard output\n");
   text.append("        --version : the version\n");
   text.append("        --plain   : label lines are plain text, every character printed as typed\n");
-  text.append(
-      "        --encoding=utf-8|shift_jis : of plain text (default: each line by itself)\n");
+  text.append("        --encoding=NAME : of plain text and CSV: utf-8, utf-16, shift_jis,\n");
+  text.append("                   windows-1252 (default: decided from the file's bytes)\n");
   text.append("        --csv[=,|;|tab] : fname is a CSV export, one row a label (plain text)\n");
   text.append("        --columns=LIST  : the CSV fields to print, by header name or number\n");
   text.append("        --line=TEMPLATE : a CSV label line of {{Field}}s and text (at most 10)\n");
