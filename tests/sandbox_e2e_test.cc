@@ -206,6 +206,7 @@ TEST_F(SandboxE2e, TheTerminalIsNeverRead) {
       ::_exit(127);
     }
     // A program that waits for typed text never ends: it is given a minute.
+    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
     int status = 0;
     pid_t done = 0;
     char buffer[4096];
