@@ -26,7 +26,7 @@ int16_t most_lines_placed(std::string_view raw, const std::string& name, Encodin
                           const SheetType& sheet, const FormSettings& settings,
                           const RunOptions& options) {
   TextInput input(raw, name, options.input_mode(), encoding);
-  DataReader reader(input);
+  DataReader reader(input, options.plain);
   std::string discarded;
   TextOutput output(discarded);
   const PageSize page = page_size_of(sheet);
