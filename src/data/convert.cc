@@ -8,6 +8,7 @@
 #include "latex/fit.h"
 #include "latex/plain_text.h"
 #include "text/error.h"
+#include "text/file_handle.h"
 #include "text/files.h"
 
 namespace {
@@ -27,9 +28,11 @@ int16_t most_lines_placed(std::string_view raw, const std::string& name, Encodin
                           const RunOptions& options) {
   TextInput input(raw, name, options.input_mode(), encoding);
   DataReader reader(input, options.plain);
+  // The labels drawn go nowhere: a large file's document is never held.
+  FileHandle null_device(std::fopen("/dev/null", "wb"));
   std::string discarded;
-  TextOutput output(discarded);
-  const PageSize page = page_size_of(sheet);
+  TextOutput output = null_device ? TextOutput(null_device.get()) : TextOutput(discarded);
+  const PageSize page = page_size_of(sheet, options.calibration);
   RecordSequencer records(output, sheet, page, options, is_platex_class(settings.documentstyle));
   try {
     while (records.process_record(reader)) {
