@@ -1,6 +1,7 @@
 #include "pdf/pdf_groups.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "text/encoding.h"
@@ -27,32 +28,42 @@ std::vector<uint32_t> joined(const std::vector<uint32_t>& a, const std::vector<u
 PieceCharacters piece_characters(std::string_view sheets, bool utf8) {
   PieceCharacters piece;
   piece.bytes = sheets.size();
-  std::vector<uint32_t>& found = piece.characters;
-  for (size_t at = 0; at < sheets.size();) {
-    unsigned char byte = static_cast<unsigned char>(sheets[at]);
-    if (byte < 0x80) {
+  // One bit a character of the Basic Multilingual Plane (every kanji, and every Shift_JIS code);
+  // the rare ones beyond it in a list.
+  std::vector<uint64_t> seen(0x10000 / 64);
+  std::vector<uint32_t> beyond;
+  auto note = [&](uint32_t code) {
+    if (code < 0x10000) {
+      seen[code / 64] |= uint64_t{1} << (code % 64);
+    } else {
+      beyond.push_back(code);
+    }
+  };
+  const auto* bytes = reinterpret_cast<const unsigned char*>(sheets.data());
+  const size_t size = sheets.size();
+  for (size_t at = 0; at < size;) {
+    if (bytes[at] < 0x80) {
       ++at;
       continue;
     }
-    if (utf8) {
-      char32_t code = 0;
-      size_t length = utf8_sequence(sheets, at, code);
-      found.push_back(static_cast<uint32_t>(code));
-      at += length > 0 ? length : 1;
-    } else {
-      uint32_t code = byte;
-      if (at + 1 < sheets.size()) code = code << 8 | static_cast<unsigned char>(sheets[at + 1]);
-      found.push_back(code);
+    if (!utf8) {
+      note(at + 1 < size ? uint32_t{bytes[at]} << 8 | bytes[at + 1] : bytes[at]);
       at += 2;
+      continue;
     }
-    // Keep the list short: a piece repeats its few characters over and over.
-    if (found.size() >= 4096) {
-      std::sort(found.begin(), found.end());
-      found.erase(std::unique(found.begin(), found.end()), found.end());
+    char32_t code = 0;
+    size_t length = utf8_sequence(sheets, at, code);
+    note(static_cast<uint32_t>(code));
+    at += length > 0 ? length : 1;
+  }
+  for (uint32_t word = 0; word < seen.size(); ++word) {
+    for (uint64_t bits = seen[word]; bits != 0; bits &= bits - 1) {
+      piece.characters.push_back(word * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
     }
   }
-  std::sort(found.begin(), found.end());
-  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::sort(beyond.begin(), beyond.end());
+  beyond.erase(std::unique(beyond.begin(), beyond.end()), beyond.end());
+  piece.characters.insert(piece.characters.end(), beyond.begin(), beyond.end());
   return piece;
 }
 
