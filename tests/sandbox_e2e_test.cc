@@ -256,7 +256,9 @@ TEST_F(SandboxE2e, ARunawayDocumentIsStoppedByTheTimeLimit) {
 }
 
 TEST_F(SandboxE2e, EverySignalStopsThePiecesAndRemovesTheScratchFolder) {
-  dir_.write("labels.dat", label_data(10000));
+  // The second piece never ends by itself (its time limit is minutes away): a run that waited for
+  // its pieces before it stopped would not end.
+  dir_.write("labels.dat", label_data(10000, {{{9000, 1}, "\\def\\x{\\x}\\x"}}));
   dir_.write("labels.pdf", "an older PDF");
   for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
     SCOPED_TRACE(number);
@@ -265,7 +267,19 @@ TEST_F(SandboxE2e, EverySignalStopsThePiecesAndRemovesTheScratchFolder) {
     EXPECT_TRUE(pieces_running());
     ::kill(pid, number);
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    pid_t done = 0;
+    for (int i = 0; i < 6000 && done == 0; ++i) {
+      done = ::waitpid(pid, &status, WNOHANG);
+      if (done == 0) ::usleep(10'000);
+    }
+    if (done == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      for (const std::string& left : processes_in(tmp_.path())) {
+        ::kill(std::atoi(fs::path(left).filename().c_str()), SIGKILL);
+      }
+      ADD_FAILURE() << "the signal waited for the pieces";
+    }
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << status;
     EXPECT_TRUE(entries(tmp_.path()).empty());
     EXPECT_EQ(processes_in(tmp_.path()), std::vector<std::string>{});
