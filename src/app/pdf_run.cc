@@ -63,8 +63,7 @@ std::string comment_warnings(const std::vector<LabelLine>& labels, std::string_v
   std::string warnings;
   for (const LabelLine& label : labels) {
     if (comment_start(label.text, shift_jis) == std::string_view::npos) continue;
-    warnings.append("WARNING: ").append(data_name).append(":");
-    warnings.append(std::to_string(label.data_line));
+    warnings.append("WARNING: ").append(file_line(data_name, label.data_line));
     warnings.append(
         ": \"%\" begins a LaTeX comment, the rest of the line does not print (\\% "
         "prints it, --plain prints the line as typed): ");
@@ -87,23 +86,20 @@ std::string read_back(std::FILE* file) {
   fatal(msg::cant_read, "a temporary file");
 }
 
-}  // namespace
+// The converted document, the map of it and the count of labels placed.
+struct Converted {
+  std::string document;
+  DocumentMap map;
+  long placed = 0;
+};
 
-std::string pdf_file_name(const std::string& out_file) {
-  return beside(out_file, ".pdf");
-}
-
-std::string log_file_name(const std::string& out_file) {
-  return beside(out_file, ".log");
-}
-
-void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
-             const CommandLine& command) {
-  DataFile data = open_data_file(files);
+// Converts the data into the document TeX typesets, and writes the .tex file (none for standard
+// input).
+Converted convert_for_typesetting(const FileNames& files, const DataFile& data,
+                                  DataInput& data_input, const SheetType& sheet,
+                                  const FormSettings& settings, const CommandLine& command) {
   const bool from_stdin = data.standard_input;
   const std::string& data_name = data.name;
-  DataInput data_input(data.stream, data_name, command.options);
-
   // The document TeX typesets, in memory. Plain text is written so in the .tex file as well; the
   // LaTeX of a data file keeps its classic form there, written straight to the file (nowhere
   // for standard input), while the copy for TeX is made beside it. The copy is written to a
@@ -111,8 +107,9 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   // would briefly need three times its size.
   FileHandle spool(std::tmpfile());
   if (!spool) fatal(msg::cant_write, "a temporary file");
-  DocumentMap map;
-  long placed = 0;
+  Converted converted;
+  DocumentMap& map = converted.map;
+  long& placed = converted.placed;
   if (command.csv || command.options.plain) {
     TextOutput memory(spool.get());
     try {
@@ -148,11 +145,37 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   }
   // The map grew with the labels; held through the typesetting, it is kept at its size.
   map.labels.shrink_to_fit();
-  std::string document = read_back(spool.get());
+  std::string& document = converted.document;
+  document = read_back(spool.get());
   spool.reset();
   if (!from_stdin && (command.csv || command.options.plain)) {
     write_whole_file(files.out_file, document);
   }
+
+  return converted;
+}
+
+}  // namespace
+
+std::string pdf_file_name(const std::string& out_file) {
+  return beside(out_file, ".pdf");
+}
+
+std::string log_file_name(const std::string& out_file) {
+  return beside(out_file, ".log");
+}
+
+void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings& settings,
+             const CommandLine& command) {
+  DataFile data = open_data_file(files);
+  const bool from_stdin = data.standard_input;
+  const std::string& data_name = data.name;
+  DataInput data_input(data.stream, data_name, command.options);
+
+  Converted converted = convert_for_typesetting(files, data, data_input, sheet, settings, command);
+  std::string& document = converted.document;
+  DocumentMap& map = converted.map;
+  const long placed = converted.placed;
 
   warn_if_no_label(placed, data_name, command);
 
