@@ -75,7 +75,7 @@ CalibrationInUse choose_calibration(const CommandLine& command) {
     std::string path = printer_path();
     Printer printer = find_printer(in_use.printer, path);
     in_use.value = printer.calibration;
-    from = "printer " + printer.name + " (" + path + ":" + std::to_string(printer.line) + ")";
+    from = "printer " + printer.name + " (" + file_line(path, printer.line) + ")";
   }
   if (command.offset) {
     in_use.value.offset_x = command.offset->first;

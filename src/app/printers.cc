@@ -189,7 +189,7 @@ std::vector<Printer> parse_printers(std::string_view text, const std::string& pa
     if (words_of(content).empty()) return;
     Printer printer;
     if (!parse_printer(content, printer)) {
-      fatal(msg::bad_printer_line, path + ":" + std::to_string(number));
+      fatal(msg::bad_printer_line, file_line(path, number));
     }
     printer.line = number;
     printers.push_back(std::move(printer));

@@ -120,7 +120,7 @@ Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_
     diagnostic.text = std::string(trim_end(source->text));
     diagnostic.message = name_missing_character(error);
     if (job.latex_lines) {
-      diagnostic.warning = "WARNING: " + job.data_name + ":" + std::to_string(source->data_line) +
+      diagnostic.warning = "WARNING: " + file_line(job.data_name, source->data_line) +
                            ": label lines are LaTeX in this mode; --plain prints them as typed";
     }
   } else {
@@ -183,8 +183,8 @@ std::vector<std::string> line_warnings(std::string_view log, const Piece& piece,
   auto warn = [&](const MeasuredLine& measured, const std::string& what) {
     const LabelLine* source = label_line_at(job.map, piece.document_line(measured.input_line));
     if (!source) return;
-    warnings.push_back("WARNING: " + job.data_name + ":" + std::to_string(source->data_line) +
-                       ": label line " + what + ": " + std::string(trim_end(source->text)) + "\n");
+    warnings.push_back("WARNING: " + file_line(job.data_name, source->data_line) + ": label line " +
+                       what + ": " + std::string(trim_end(source->text)) + "\n");
   };
   for (const MeasuredLine& measured : read_measured_lines(log, fit_log_prefix)) {
     // Below 70% it is: rounding could show 70.
