@@ -149,6 +149,26 @@ def export(rng, kind, rows, delimiter, header):
     return "".join(delimiter.join(quote(f, delimiter) for f in line) + "\r\n" for line in lines)
 
 
+# Words and names written by hand, each way, a file each and a file of each pair: the short
+# files where the readings are closest.
+WORDS_1252 = ["São João", "Conceição", "Ærø", "Smörgåsbord", "Crème brûlée", "Façade", "naïve",
+              "Noël", "Weißwurst", "Straße", "Göteborg", "Málaga", "Córdoba", "Zürich", "Genève",
+              "Besançon", "Épinal", "Œuvre", "L'Haÿ-les-Roses", "Ålesund", "Tromsø", "Århus",
+              "Jürgen", "Müller", "Bärbel", "Björk", "Þór", "Ísafjörður", "Reykjavík", "Ñandú",
+              "Señor Muñoz", "Açores", "Guimarães", "Portimão", "Ibiza Café", "Bäckerei",
+              "Fräulein", "Größe", "Überlingen", "Ölgärten", "Äpfel", "Øre", "Æbleskiver",
+              "Hôtel-Dieu", "Château", "Côte d’Azur", "“Quote”", "– dash", "€ 5,00", "25 °C",
+              "§ 3", "José", "Inés", "André", "Renée", "Zoë", "Chloë", "Anaïs", "Maëlle",
+              "Héloïse", "Gaël", "Šárka", "Cœur", "Žižkov", "Œdipe", "Ÿvonne", "Sœur", "Škoda"]
+WORDS_CP932 = ["山田", "田中太郎", "株式会社", "東京都", "髙橋", "﨑", "①", "ｱｲｳ", "ﾔﾏﾀﾞ", "ﾀﾛｳ",
+               "〒100-0001", "大阪府大阪市", "ソフトウェア", "ヤマダ", "やまだ", "営業部", "部長",
+               "様", "御中", "ＡＢＣ", "３丁目", "ビル5F", "ｶ)ﾔﾏﾀﾞ", "㈱山田", "川", "森", "林",
+               "東", "北", "渡辺", "佐々木", "斎藤", "Aビル", "A棟", "B-1号室", "システム", "データ",
+               "サービス", "マネージャー", "ﾃﾞｰﾀ", "ｼｽﾃﾑ", "テスト", "コンピュータ", "パソコン",
+               "山本", "松本", "小林", "加藤", "吉田", "社長", "課長", "主任", "京都", "神戸",
+               "札幌", "仙台", "広島", "福岡"]
+
+
 def main():
     out = sys.argv[1]
     per_case = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
@@ -178,6 +198,11 @@ def main():
         tabbed = export(rng, ["european", "extensions"][i % 2], rows, "\t", True)
         write("utf16le-{:04d}.txt".format(i), tabbed, "utf-16le", rows, "utf-16")  # a mark, LE
         write("utf16be-{:04d}.txt".format(i), "\ufeff" + tabbed, "utf-16be", rows, "utf-16-be")
+    for kind, words, encoding, codec in (("words1252", WORDS_1252, "windows-1252", "cp1252"),
+                                         ("words932", WORDS_CP932, "shift_jis", "cp932")):
+        texts = words + ["{},{}".format(a, b) for a in words for b in words if a < b]
+        for i, text in enumerate(texts):
+            write("{}-{:04d}.csv".format(kind, i), text + "\r\n", encoding, 1, codec)
     with open(os.path.join(out, "manifest.tsv"), "w") as f:
         f.write("\n".join(manifest) + "\n")
 

@@ -64,13 +64,18 @@ constexpr bool is_1252_undefined(unsigned char byte) {
 }
 
 constexpr bool is_1252_lower(unsigned char byte) {
-  return (byte >= 0xDF && byte != 0xF7) || byte == 0x83 || byte == 0x9A || byte == 0x9C ||
-         byte == 0x9E;
+  return byte >= 0xDF && byte != 0xF7;
 }
 
 constexpr bool is_1252_upper(unsigned char byte) {
-  return (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7) || byte == 0x8A || byte == 0x8C ||
-         byte == 0x8E || byte == 0x9F;
+  return byte >= 0xC0 && byte <= 0xDE && byte != 0xD7;
+}
+
+// The letters of 0x80-0x9F (Š Œ Ž š œ ž Ÿ): rare in Western European text, and the lead bytes
+// of common kanji, whose second byte is often an ASCII letter.
+constexpr bool is_1252_rare_letter(unsigned char byte) {
+  return byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9A || byte == 0x9C ||
+         byte == 0x9E || byte == 0x9F;
 }
 
 constexpr bool is_1252_quote(unsigned char byte) {
@@ -205,6 +210,8 @@ void EncodingDetector::close_cp932_run(Beside next) {
   } else if (cp932_run_ == 1 && cp932_run_katakana_ == 1 &&
              (is_letter(cp932_before_) || is_letter(next))) {
     cp932_score_ += lone_katakana_points;
+  } else if (next == Beside::lower_letter) {
+    // Japanese text does not run on into small Latin letters; Windows-1252 text read as CP932 does.
   } else {
     cp932_score_ +=
         cp932_run_score_ + (cp932_run_ >= 2 ? katakana_points * cp932_run_katakana_ : 0);
@@ -224,7 +231,7 @@ void EncodingDetector::step_1252(unsigned char byte) {
       w1252_first_ = byte;
     }
     ++w1252_run_;
-    w1252_run_letters_ += is_1252_lower(byte) || is_1252_upper(byte);
+    w1252_run_letters_ += is_1252_lower(byte) || is_1252_upper(byte) || is_1252_rare_letter(byte);
   }
 }
 
@@ -240,6 +247,13 @@ void EncodingDetector::close_1252_run(Beside next) {
       w1252_score_ += w1252_before_ == Beside::lower_letter ? -2
                       : letter_beside                       ? letter_points
                                                             : 0;
+    } else if (is_1252_rare_letter(byte)) {
+      // A capital that begins a word of small letters ("\x8akoda") is the one likely spelling;
+      // a kanji's second byte is as often a capital.
+      bool capital = byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9F;
+      w1252_score_ += capital && next == Beside::lower_letter ? letter_points
+                      : letter_beside                         ? sign_points
+                                                              : 0;
     } else if (is_1252_quote(byte)) {
       w1252_score_ += sign_points;  // an apostrophe between letters, or a quote beside a space
     } else {

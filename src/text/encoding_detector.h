@@ -11,7 +11,10 @@
 // - CP932: kana and kanji that run together or stand beside spaces, digits and punctuation,
 //   and runs of half-width katakana, score for it; a run held between two ASCII letters (what
 //   Windows-1252 text gives: 輟 for "\xe7o" in "Fran\xe7oise"), a lone half-width katakana beside a
-//   letter (ﾜ for "\xdc" in "M\xdcLLER") and the user-defined area score against it.
+//   letter (ﾜ for "\xdc" in "M\xdcLLER") and the user-defined area score against it, and a run
+//   that runs on into a small Latin letter scores nothing. The letters of 0x80-0x9F (Š Œ Ž š œ
+//   ž Ÿ), which are kanji lead bytes too, count as letters for Windows-1252 only where a capital
+//   begins a word of small letters ("\x8akoda").
 // - UTF-8 (only when the file has its multibyte sequences): each of them scores for it.
 // A byte that a reading cannot decode at all costs it far more than any of these. The best score
 // wins; a file that mixes encodings thus takes the encoding of most of its text, and the lines

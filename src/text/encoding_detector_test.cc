@@ -42,6 +42,11 @@ TEST(EncodingDetector, DecidesTheHardCases) {
       {"half-width katakana only", "\xD4\xCF\xC0\xDE \xC0\xDB\xB3\n", E::shift_jis},
       {"katakana and digits", "\xC4\xB3\xB7\xAE\xB3\xC4 1-2-3\n", E::shift_jis},
       {"extensions", "\xFB\xFC\x8B\xB4 \x87\x40\n", E::shift_jis},
+      {"katakana whose second bytes are ASCII", "\x83\x5C\x83\x74\x83\x67\x83\x45\x83\x46\x83\x41",
+       E::shift_jis},
+      {"one kanji", "\x8E\x52\n", E::shift_jis},
+      // Windows-1252 words that begin with a letter of 0x80-0x9F, a kanji's lead byte in CP932.
+      {"Skoda with a caron", "\x8Akoda,\x8Cuvre\n", E::windows_1252},
       // A file that mixes encodings takes the encoding of most of it.
       {"utf-8 with one Windows-1252 line",
        "J\xC3\xBCrgen M\xC3\xBCller\nStra\xC3\x9F"
