@@ -42,6 +42,10 @@ struct DocumentMap {
   // the preamble.
   const LabelLine* label_line_of(long line) const;
 
+  // The label line whose box holds document line `line`: the line that opens the box, its text's
+  // line or the line that closes it; nullptr for every other line (a frame's, a sheet's).
+  const LabelLine* label_line_at(long line) const;
+
   // The writers' side, each called as the part is written.
   void end_preamble(long last_line) { preamble_lines = last_line; }
   void open_sheet(long first_line) { sheets.push_back(SheetLines{first_line, 0}); }

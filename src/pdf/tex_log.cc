@@ -168,20 +168,12 @@ std::vector<MeasuredLine> read_measured_lines(std::string_view log, std::string_
   return measured;
 }
 
-const LabelLine* label_line_at(const DocumentMap& map, long line) {
-  // The first label line whose text stands at or after the line before `line`.
-  auto at = std::lower_bound(map.labels.begin(), map.labels.end(), line - 1,
-                             [](const LabelLine& l, long n) { return l.document_line < n; });
-  if (at == map.labels.end() || at->document_line > line + 1) return nullptr;
-  return &*at;
-}
-
 std::vector<std::string> line_warnings(std::string_view log, const Piece& piece,
                                        const TypesetJob& job) {
   constexpr double mm_per_sp = 25.4 / 72.27 / 65536.0;
   std::vector<std::string> warnings;
   auto warn = [&](const MeasuredLine& measured, const std::string& what) {
-    const LabelLine* source = label_line_at(job.map, piece.document_line(measured.input_line));
+    const LabelLine* source = job.map.label_line_at(piece.document_line(measured.input_line));
     if (!source) return;
     warnings.push_back("WARNING: " + file_line(job.data_name, source->data_line) + ": label line " +
                        what + ": " + std::string(trim_end(source->text)) + "\n");

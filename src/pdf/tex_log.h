@@ -53,10 +53,6 @@ struct MeasuredLine {
 // The lines of `log` that begin with `prefix` and carry the three numbers, in their order.
 std::vector<MeasuredLine> read_measured_lines(std::string_view log, std::string_view prefix);
 
-// The label line that document line `line` is part of: the line that opens its box, its text's
-// line or the line that closes the box; nullptr for every other line (a frame's, a sheet's).
-const LabelLine* label_line_at(const DocumentMap& map, long line);
-
 // The warnings of the finished piece `piece` of `job`, from its log: each label line the fitting
 // macro set below 70% of its width ("label line condensed to 54%"), and each one wider than its
 // box ("label line 3.2 mm wider than its box"), with its data line and text, one line each.

@@ -142,10 +142,10 @@ TEST(TexLog, LabelLineAtHoldsOnlyTheThreeLinesOfEachTextLine) {
     long data_line;  // 0: none
   } cases[] = {{19, 0}, {20, 2}, {22, 2}, {23, 3}, {25, 3}, {26, 0}, {29, 0}, {32, 5}, {33, 0}};
   for (const Case& c : cases) {
-    const LabelLine* source = label_line_at(map, c.line);
+    const LabelLine* source = map.label_line_at(c.line);
     EXPECT_EQ(source ? source->data_line : 0, c.data_line) << c.line;
   }
-  EXPECT_EQ(label_line_at(DocumentMap{}, 20), nullptr);
+  EXPECT_EQ(DocumentMap{}.label_line_at(20), nullptr);
 }
 
 }  // namespace
