@@ -3,9 +3,11 @@
 // the same first steps (a byte-order mark decides, valid UTF-8 is UTF-8, then the detector's first
 // match among Shift_JIS and Windows-1252 or ISO-8859-1). A file is decided right when the text read
 // in the encoding chosen is the text written (an ASCII file is right in either). Prints, per kind
-// of file, the share decided right and the time spent deciding.
+// of file, the share decided right and the time spent deciding; then, for each FILE, the time
+// the program's decision takes on it as a run reads it (the detection pass over the open file).
 //
-//   gumsheet_encoding_eval CORPUS_DIR
+//   gumsheet_encoding_eval CORPUS_DIR [FILE ...]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +20,7 @@
 
 #include "text/decoder.h"
 #include "text/encoding_detector.h"
+#include "text/file_encoding.h"
 
 #ifdef GUMSHEET_WITH_ICU
 #include <unicode/ucsdet.h>
@@ -83,8 +86,8 @@ Encoding icu_detection(const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: gumsheet_encoding_eval CORPUS_DIR\n";
+  if (argc < 2) {
+    std::cerr << "usage: gumsheet_encoding_eval CORPUS_DIR [FILE ...]\n";
     return 2;
   }
   const std::string dir = argv[1];
@@ -132,6 +135,21 @@ int main(int argc, char** argv) {
     std::printf("| %s | %ld | %.1f%% | (no ICU) | %.0f | |\n", kind.c_str(), t.files,
                 100.0 * t.rule_right / t.files, mb / t.rule_seconds);
 #endif
+  }
+  for (int i = 2; i < argc; ++i) {
+    std::FILE* file = std::fopen(argv[i], "rb");
+    if (file == nullptr) continue;
+    double best = 1e9;
+    for (int run = 0; run < 21; ++run) {
+      std::rewind(file);
+      FileHandle spool;
+      std::FILE* stream = file;
+      auto start = Clock::now();
+      detect_file_encoding(stream, spool, argv[i]);
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::printf("%s: decided in %.2f ms\n", argv[i], best * 1e3);
+    std::fclose(file);
   }
   return 0;
 }

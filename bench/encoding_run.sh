@@ -19,3 +19,5 @@ python3 bench/encoding_corpus.py "$out/corpus" 1000
 "$build/bench/gumsheet_encoding_eval" "$out/corpus"
 echo
 python3 bench/encoding_cost.py "$(realpath "$build/gumsheet")" bench/bench.cfg "$out"
+echo
+"$build/bench/gumsheet_encoding_eval" "$out/corpus" "$out"/rows*.csv | tail -n 3
