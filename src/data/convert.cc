@@ -125,32 +125,37 @@ long convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
   std::string bytes;
   input.read_all(bytes);
   const std::optional<DecodeStop>& stop = input.decode_stop();
-  const CsvLabels labels =
-      read_csv(bytes, input.name(), csv, CsvEarlyEnd{stop ? &*stop : nullptr, input.encoding()});
-  const std::vector<CsvRecord>& rows = labels.records;
+  const CsvEarlyEnd early_end{stop ? &*stop : nullptr, input.encoding()};
+  // One row at a time: only --same-size reads the rows once before, for their most lines.
   RunOptions sized = options;
   if (options.same_size) {
-    for (const CsvRecord& row : rows) {
+    CsvRecordReader counting(bytes, input.name(), csv, early_end);
+    for (CsvRecord row; counting.next(row);) {
       sized.same_size_lines = std::max<int16_t>(
           sized.same_size_lines,
           static_cast<int16_t>(std::min<size_t>(row.lines.size(), LabelRecord::max_lines)));
     }
   }
+  CsvRecordReader rows(bytes, input.name(), csv, early_end);
   return write_document(
       output, sheet, settings, sized, map, nullptr, [&](RecordSequencer& records) {
         LabelRecord label;
-        for (size_t row = 0; row < rows.size(); ++row) {
+        CsvRecord row, next;
+        bool more = rows.next(row);
+        for (bool first = true; more; first = false, std::swap(row, next)) {
+          // The next row is read first: whether one follows decides a sheet change.
+          const bool follows = rows.next(next);
           label.line_count = 0;
-          for (const CsvLine& line : rows[row].lines) {
-            label.add_line(records.label_text(line.text, place_of(line, labels, input.name())),
-                           line.line);
+          for (const CsvLine& line : row.lines) {
+            label.add_line(
+                records.label_text(line.text, place_of(line, rows.header(), input.name())),
+                line.line);
           }
           // Each row takes the running position, as a plain header does; only the start position
           // can lie off the sheet.
-          if (row == 0) {
-            records.check_position(file_line(input.name(), rows[row].line));
-          }
-          records.place_record(label, false, row + 1 < rows.size());
+          if (first) records.check_position(file_line(input.name(), row.line));
+          records.place_record(label, false, follows);
+          more = follows;
         }
       });
 }

@@ -228,43 +228,63 @@ char detect_csv_delimiter(std::string_view bytes) {
   return delimiters[best];
 }
 
-CsvLabels read_csv(std::string_view bytes, std::string_view file, const CsvOptions& options,
-                   CsvEarlyEnd early_end) {
-  char delimiter = options.delimiter != 0 ? options.delimiter : detect_csv_delimiter(bytes);
-  CsvLabels labels;
-  RowReader reader(bytes, file, delimiter, early_end, labels.header);
+struct CsvRecordReader::Rows {
+  RowReader reader;
   std::vector<Field> fields;
+};
+
+CsvRecordReader::CsvRecordReader(std::string_view bytes, std::string_view file,
+                                 const CsvOptions& options, CsvEarlyEnd early_end)
+    : file_(file) {
+  char delimiter = options.delimiter != 0 ? options.delimiter : detect_csv_delimiter(bytes);
+  rows_ = std::make_unique<Rows>(
+      Rows{RowReader(bytes, file, delimiter, early_end, header_.header), {}});
   size_t count = 0;
   long line = 1;
-
   // The fields taken from each row, by index; none: all of them.
-  std::vector<size_t> chosen;
   const CsvColumns& columns = options.columns;
   if (!columns.names.empty() || options.header) {
-    if (!reader.next(fields, count, line)) count = 0;
+    if (!rows_->reader.next(rows_->fields, count, line)) count = 0;
     for (size_t i = 0; i < count; ++i) {
-      labels.header.emplace_back(trim(fields[i].text, scan_spaces));
+      header_.header.emplace_back(trim(rows_->fields[i].text, scan_spaces));
     }
   }
   for (const std::string& name : columns.names) {
-    chosen.push_back(find_csv_column(labels.header, name, file, line));
+    chosen_.push_back(find_csv_column(header_.header, name, file, line));
   }
-  for (long number : columns.numbers) chosen.push_back(static_cast<size_t>(number - 1));
+  for (long number : columns.numbers) chosen_.push_back(static_cast<size_t>(number - 1));
+}
 
-  while (reader.next(fields, count, line)) {
+CsvRecordReader::~CsvRecordReader() = default;
+
+bool CsvRecordReader::next(CsvRecord& record) {
+  std::vector<Field>& fields = rows_->fields;
+  size_t count = 0;
+  long line = 1;
+  while (rows_->reader.next(fields, count, line)) {
     bool blank = true;
     for (size_t i = 0; i < count && blank; ++i) blank = is_blank(fields[i].text);
     if (blank) continue;
-    CsvRecord& record = labels.records.emplace_back();
     record.line = line;
-    if (chosen.empty()) {
-      for (size_t i = 0; i < count; ++i) add_field(fields[i], i + 1, file, labels.header, record);
+    record.lines.clear();
+    if (chosen_.empty()) {
+      for (size_t i = 0; i < count; ++i) add_field(fields[i], i + 1, file_, header_.header, record);
     } else {
-      for (size_t index : chosen) {
-        if (index < count) add_field(fields[index], index + 1, file, labels.header, record);
+      for (size_t index : chosen_) {
+        if (index < count) add_field(fields[index], index + 1, file_, header_.header, record);
       }
     }
+    return true;
   }
+  return false;
+}
+
+CsvLabels read_csv(std::string_view bytes, std::string_view file, const CsvOptions& options,
+                   CsvEarlyEnd early_end) {
+  CsvRecordReader reader(bytes, file, options, early_end);
+  CsvLabels labels;
+  labels.header = reader.header().header;
+  for (CsvRecord record; reader.next(record);) labels.records.push_back(std::move(record));
   return labels;
 }
 

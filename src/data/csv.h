@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,30 @@ char detect_csv_delimiter(std::string_view bytes);
 // each names the line, and the column of a field.
 CsvLabels read_csv(std::string_view bytes, std::string_view file, const CsvOptions& options,
                    CsvEarlyEnd early_end = {});
+
+// The same one record at a time, for a conversion that holds one row, not all of them: the
+// header (and the columns it names) is read on construction, each record by next(). The
+// errors are read_csv's, each where its row is read.
+class CsvRecordReader {
+ public:
+  CsvRecordReader(std::string_view bytes, std::string_view file, const CsvOptions& options,
+                  CsvEarlyEnd early_end = {});
+  ~CsvRecordReader();
+  CsvRecordReader(const CsvRecordReader&) = delete;
+  CsvRecordReader& operator=(const CsvRecordReader&) = delete;
+
+  // Reads the next record into `record`; false at the end of the bytes.
+  bool next(CsvRecord& record);
+  // The first row's names when it is a header (empty otherwise), as CsvLabels holds them.
+  const CsvLabels& header() const { return header_; }
+
+ private:
+  struct Rows;
+  CsvLabels header_;  // without records
+  std::string_view file_;
+  std::vector<size_t> chosen_;
+  std::unique_ptr<Rows> rows_;
+};
 
 // Where the label line `line` of an export stands, for messages: its line, column and header
 // name.
