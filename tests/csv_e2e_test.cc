@@ -174,6 +174,13 @@ TEST_F(CsvE2e, TheDocumentIsReplacedOnlyWhenTheWholeExportConverted) {
   std::string tex = dir_.read("list.tex").value_or("");
   EXPECT_NE(tex.find("{Name 3000}"), std::string::npos);
   EXPECT_TRUE(tex.ends_with("\\end{document}\n"));
+  // 250 full sheets of 12, read a row at a time: no empty sheet after the last.
+  size_t breaks = 0;
+  for (size_t at = tex.find("\\newpage"); at != std::string::npos;
+       at = tex.find("\\newpage", at + 1)) {
+    ++breaks;
+  }
+  EXPECT_EQ(breaks, 249u);
   struct stat status;
   ASSERT_EQ(::stat((dir_.path() / "list.tex").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
