@@ -504,7 +504,8 @@ std::string make_pdf(Run& run, const Groups& groups, long sheets) {
                       " groups of pieces");
     std::vector<std::string> argv = {run.tools.qpdf, "--empty", "--pages"};
     for (size_t g = 0; g < groups.count; ++g) argv.push_back(group_pdf(groups, g));
-    argv.insert(argv.end(), {"--", "--object-streams=generate", "out.pdf"});
+    // The same pages give the same file: the file identifier from its contents, not at random.
+    argv.insert(argv.end(), {"--", "--object-streams=generate", "--deterministic-id", "out.pdf"});
     Spawn join = step(run, std::move(argv), "qpdf.log", cpu_limit(run.job, sheets));
     Exit exit = run_step(run, join);
     // 3: done, with warnings.
