@@ -215,6 +215,49 @@ TEST_F(CalibrationE2e, HelpAndCheckNameTheCalibrationInUse) {
   EXPECT_EQ(r.out, in_use + paper);
 }
 
+// --help and --check still run when the calibration asked for cannot be used, and name the
+// problem; --check counts it as an error. A conversion refuses it.
+TEST_F(CalibrationE2e, HelpAndCheckNameAnUnusableCalibration) {
+  dir_.write("cfg/gumsheet/printers.cfg", "lab offset=1,0 scale=1,1\n");
+  const std::string paper = "gumsheet.cfg: paper A4 (210 x 297 mm), from the style option a4j\n";
+  struct Case {
+    std::vector<std::string> options;
+    std::string printer_env;
+    std::string problem;
+  } cases[] = {
+      {{}, "nope", "GUMSHEET_PRINTER names no known printer (nope)"},
+      {{"--printer=nope"}, "", "unknown printer : nope (printers: lab)"},
+      {{"--printer=nope"}, "lab", "unknown printer : nope (printers: lab)"},
+      {{}, "a=b", "bad printer name : a=b"},
+      {{"--scale=1,0.9"}, "", "likely a misreading : scale 1,0.9 (a printer needs 0.95 to 1.05)"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = "calibration: " + c.problem + "\n";
+    std::vector<std::string> args = c.options;
+    args.push_back("--help");
+    harness::Result r = gumsheet(args, c.printer_env);
+    EXPECT_EQ(r.status, 0) << c.problem << r.err;
+    EXPECT_EQ(r.err, "") << c.problem;
+    EXPECT_NE(r.out.find("\n  " + line + "  form file: gumsheet.cfg\n"), std::string::npos)
+        << r.out;
+    EXPECT_TRUE(r.out.ends_with("type : T24      --- 3 x 8\n")) << r.out;
+
+    args.back() = "--check";
+    r = gumsheet(args, c.printer_env);
+    EXPECT_EQ(r.status, 1) << c.problem;
+    EXPECT_EQ(r.out, line + paper);
+    EXPECT_EQ(r.err, "") << c.problem;
+
+    args.back() = "T24";
+    r = gumsheet(args, c.printer_env);
+    EXPECT_EQ(r.status, 1) << c.problem;
+    EXPECT_EQ(r.out, "") << c.problem;
+    EXPECT_TRUE(r.err.starts_with("ERROR: ")) << r.err;
+  }
+  // The conversion keeps its own message for a printer the environment names.
+  EXPECT_EQ(gumsheet({"T24"}, "nope").err, "ERROR: unknown printer : nope (printers: lab)\n");
+}
+
 TEST_F(CalibrationE2e, CalibrationSheetDocument) {
   dir_.write("gumsheet.cfg",
              form_file + "\"A_4#x\" \"odd name\" 8 12.5 0 2 66 34 3 8 1 1 64 30.9 2\n");

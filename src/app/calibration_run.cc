@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/messages.h"
@@ -90,6 +91,24 @@ CalibrationInUse choose_calibration(const CommandLine& command) {
   check_plausible(in_use.value);
   in_use.description = from.empty() ? "none" : from + ": " + calibration_fields(in_use.value);
   return in_use;
+}
+
+CalibrationInUse describe_calibration(const CommandLine& command) {
+  try {
+    return choose_calibration(command);
+  } catch (const FatalError& error) {
+    CalibrationInUse in_use;
+    in_use.unusable = true;
+    std::string_view text = error.what();
+    if (text.starts_with("ERROR: ")) text.remove_prefix(7);
+    while (text.ends_with('\n')) text.remove_suffix(1);
+    in_use.description = text;
+    if (command.printer.empty() && text.starts_with(msg::unknown_printer)) {
+      in_use.description =
+          "GUMSHEET_PRINTER names no known printer (" + environment_printer() + ")";
+    }
+    return in_use;
+  }
 }
 
 void check_calibration_options(const CommandLine& command) {

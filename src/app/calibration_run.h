@@ -12,12 +12,17 @@ struct CalibrationInUse {
   Calibration value;
   std::string printer;      // the printer whose line is used; empty when none
   std::string description;  // where the values come from and what they are; "none"
+  bool unusable = false;    // the calibration asked for cannot be used: `description` says why
 };
 
 // The calibration the command line asks for: the line of --printer=NAME (or of the printer
 // that GUMSHEET_PRINTER names), with --offset and --scale in place of its values. Refuses values
 // beyond what a printer needs ("likely a misreading ").
 CalibrationInUse choose_calibration(const CommandLine& command);
+
+// The same for --help and --check, which report the calibration rather than print with it: a
+// calibration that cannot be used comes back `unusable`, its description naming the problem.
+CalibrationInUse describe_calibration(const CommandLine& command);
 
 // Throws "options cannot be combined " or "option needs --calibrate " for calibration options
 // given with something they do not go with.

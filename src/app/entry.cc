@@ -47,15 +47,17 @@ int convert(int argc, char** argv) {
   }
   std::string form_file = search_form_file(self_path, prog_name, command.form_file);
   check_calibration_options(command);
-  const CalibrationInUse calibration = choose_calibration(command);
-  command.options.calibration = calibration.value;
   if (command.want_help) {
-    print_help(prog_name, form_file, calibration.description);
+    print_help(prog_name, form_file, describe_calibration(command).description);
     return after_output(0);
   }
   if (command.check) {
-    return after_output(check_form(form_file, command.positional, calibration.description));
+    const CalibrationInUse in_use = describe_calibration(command);
+    int status = check_form(form_file, command.positional, in_use.description);
+    return after_output(in_use.unusable ? 1 : status);
   }
+  const CalibrationInUse calibration = choose_calibration(command);
+  command.options.calibration = calibration.value;
   const std::vector<std::string>& positional = command.positional;
   size_t most = command.readings ? 1 : 2;  // --calibrate takes the type alone
   if (command.want_usage || positional.empty() || positional.size() > most) {
