@@ -184,10 +184,33 @@ TEST_F(CalibrationE2e, AFailedWriteLeavesTheOldFile) {
   fs::permissions(folder, fs::perms::owner_all);
   if (r.status == 0 && ::geteuid() == 0) GTEST_SKIP() << "permission bits do not apply here";
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "ERROR: can't write file : " + printers() + "\n");
+  EXPECT_EQ(r.err, "ERROR: can't write file : " + printers() + ": Permission denied\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(dir_.read("cfg/gumsheet/printers.cfg"), file);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// What the system refuses is reported with its reason, and a report that never reached standard
+// output is no success.
+TEST_F(CalibrationE2e, SystemFailuresNameTheirReason) {
+  fs::create_directories(printers());  // a folder where the file should be
+  harness::Result r = gumsheet({"T24"}, "lab");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: can't read file : " + printers() + ": Is a directory\n");
+  fs::remove(printers());
+
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const char* option : {"--calibrate=0,0,0,0", "--calibration-sheet"}) {
+    harness::Command command;
+    command.args = {option, "T24"};
+    command.directory = dir_.path();
+    command.env = {{"XDG_CONFIG_HOME", config()}};
+    command.stdout_file = "/dev/full";
+    r = harness::run(command);
+    EXPECT_EQ(r.status, 1) << option;
+    EXPECT_EQ(r.err, "ERROR: can't write file : standard output: No space left on device\n")
+        << option;
+  }
 }
 
 TEST_F(CalibrationE2e, HelpAndCheckNameTheCalibrationInUse) {

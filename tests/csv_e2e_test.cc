@@ -187,6 +187,16 @@ TEST_F(CsvE2e, TheDocumentIsReplacedOnlyWhenTheWholeExportConverted) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 2);
   r = run_in(dir_, {"--csv", "-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6"}, rows);
   EXPECT_EQ(r.out, tex);
+
+  // A folder in the document's place: the system's reason is named and nothing is left behind.
+  fs::create_directory(dir_.path() / "folder.tex");
+  dir_.write("folder.csv", "a,b\n");
+  r = run_in(dir_,
+             {"--csv", "-f", harness::source_file_path("gumsheet.cfg"), "A4-2x6", "folder.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "ERROR: can't write file : folder.tex: Is a directory\n");
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "folder.tex"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 4);
 }
 
 TEST_F(CsvE2e, CtrlZIsDataUnlessItEndsTheFile) {

@@ -151,7 +151,10 @@ void run_calibrate(const SheetType& sheet, const std::string& form_file, const C
     report.append("saved as printer " + command.save_printer + " in " + path +
                   ": print with --printer=" + command.save_printer + "\n");
   }
-  std::fwrite(report.data(), 1, report.size(), stdout);
+  if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
+      std::fflush(stdout) != 0) {
+    fatal_errno(msg::cant_write, standard_output_name);
+  }
 }
 
 void run_calibration_sheet(const FileNames& files, const SheetType& sheet,
@@ -178,7 +181,7 @@ void run_calibration_sheet(const FileNames& files, const SheetType& sheet,
     if (!to_stdout) return write_whole_file(files.out_file, document);
     if (std::fwrite(document.data(), 1, document.size(), stdout) != document.size() ||
         std::fflush(stdout) != 0) {
-      fatal(msg::cant_write, standard_output_name);
+      fatal_errno(msg::cant_write, standard_output_name);
     }
     return;
   }

@@ -14,6 +14,7 @@
 #include "latex/number_format.h"
 #include "text/error.h"
 #include "text/file_handle.h"
+#include "text/files.h"
 #include "text/messages.h"
 
 namespace {
@@ -90,25 +91,15 @@ std::string read_file(const std::string& path) {
   FileHandle file(std::fopen(path.c_str(), "rb"));
   if (!file) {
     if (errno == ENOENT) return "";
-    fatal(msg::cant_open, path);
+    fatal_errno(msg::cant_open, path);
   }
   std::string text;
   char block[4096];
   for (size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;) {
     text.append(block, got);
   }
-  if (std::ferror(file.get())) fatal(msg::cant_read, path);
+  if (std::ferror(file.get())) fatal_errno(msg::cant_read, path);
   return text;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
 }
 
 // The file that a rename must replace: the target of a link, so that a linked file stays linked.
@@ -128,7 +119,7 @@ void replace_file(const std::string& path, std::string_view bytes) {
   std::filesystem::create_directories(folder, error);
   std::string temp = (folder / ".printers.cfg.XXXXXX").string();
   int fd = ::mkstemp(temp.data());
-  if (fd < 0) fatal(msg::cant_write, path);
+  if (fd < 0) fatal_errno(msg::cant_write, path);
   struct stat old;
   mode_t mode = 0644;
   if (::stat(target.c_str(), &old) == 0) {
@@ -142,8 +133,10 @@ void replace_file(const std::string& path, std::string_view bytes) {
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
+    int reason = errno;
     ::unlink(temp.c_str());
-    fatal(msg::cant_write, path);
+    errno = reason;
+    fatal_errno(msg::cant_write, path);
   }
   // The rename itself reaches the disk with the folder.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);

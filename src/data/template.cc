@@ -152,7 +152,7 @@ std::vector<TemplateSource> template_from_options(const std::vector<std::string>
 
 std::vector<TemplateSource> read_template_file(const std::string& file) {
   FileHandle handle(std::fopen(file.c_str(), "rb"));
-  if (!handle) fatal(msg::cant_open, file);
+  if (!handle) fatal_errno(msg::cant_open, file);
   TextInput input(handle.get(), file);
   std::vector<TemplateSource> sources;
   std::string line;

@@ -138,13 +138,10 @@ CornerScales corner_scales(const SheetType& sheet, double text_height, int col, 
                       (left + sheet.box_x) + 0.75 * sheet.box_width};
 }
 
-void write_calibration_sheet(TextOutput& output, const SheetType& sheet,
-                             const FormSettings& settings, const Calibration& calibration,
-                             const CalibrationSheetText& text) {
-  const PageSize page = page_size_of(sheet, calibration);
-  write_preamble(output, sheet, page, settings);
-  Pen pen(output, calibration);
+namespace {
 
+// Every label's box with a cross at its centre.
+void draw_boxes(Pen& pen, const SheetType& sheet, const PageSize& page) {
   int cols = column_count(sheet);
   int rows = trunc_to_int16(sheet.rows);
   for (int row = 0; row < rows; ++row) {
@@ -158,9 +155,13 @@ void write_calibration_sheet(TextOutput& output, const SheetType& sheet,
       pen.vertical(cx, cy - cross_arm, 2.0 * cross_arm);
     }
   }
+}
 
-  // The corners, each cell once: the readings of the top-left and bottom-right labels are named
-  // as the instructions name them.
+// The scales at the four corner labels, each cell once: the readings of the top-left and
+// bottom-right labels are named as the instructions name them.
+void draw_corner_scales(Pen& pen, const SheetType& sheet, const PageSize& page) {
+  int cols = column_count(sheet);
+  int rows = trunc_to_int16(sheet.rows);
   struct Corner {
     int col, row;
     std::string x_tag, y_tag;
@@ -189,9 +190,12 @@ void write_calibration_sheet(TextOutput& output, const SheetType& sheet,
     left_scale(pen, at, corner.x_tag.empty() ? "" : "\\tiny " + corner.x_tag);
     top_scale(pen, at, corner.y_tag.empty() ? "" : "\\tiny " + corner.y_tag);
   }
+}
 
-  // The instructions in the middle of the page, on white, so that the boxes below them do not
-  // cross their lines.
+// The instructions in the middle of the page, on white, so that the boxes below them do not
+// cross their lines.
+void draw_instructions(TextOutput& output, Pen& pen, const PageSize& page,
+                       const CalibrationSheetText& text) {
   double width = std::min(text_block_max, 0.8 * page.text_width);
   output.print("\\newsavebox{\\calibrationtext}%%");
   output.print("\\sbox{\\calibrationtext}{%s}%%", {instructions(text, width)});
@@ -202,5 +206,18 @@ void write_calibration_sheet(TextOutput& output, const SheetType& sheet,
            "4mm\\relax}"
            "{\\dimexpr\\ht\\calibrationtext+\\dp\\calibrationtext+4mm\\relax}\\special{color pop}");
   pen.text(cx, cy, "\\usebox{\\calibrationtext}");
+}
+
+}  // namespace
+
+void write_calibration_sheet(TextOutput& output, const SheetType& sheet,
+                             const FormSettings& settings, const Calibration& calibration,
+                             const CalibrationSheetText& text) {
+  const PageSize page = page_size_of(sheet, calibration);
+  write_preamble(output, sheet, page, settings);
+  Pen pen(output, calibration);
+  draw_boxes(pen, sheet, page);
+  draw_corner_scales(pen, sheet, page);
+  draw_instructions(output, pen, page, text);
   write_trailer(output);
 }

@@ -30,7 +30,7 @@ std::string resolved(const std::string& name) {
 ReplacingFile::ReplacingFile(std::string target) : shown_(target), target_(std::move(target)) {
   if (target_ == standard_output) {
     file_.reset(std::tmpfile());
-    if (!file_) fatal(msg::cant_write, standard_output_name);
+    if (!file_) fatal_errno(msg::cant_write, standard_output_name);
     return;
   }
   target_ = resolved(target_);
@@ -39,7 +39,7 @@ ReplacingFile::ReplacingFile(std::string target) : shown_(target), target_(std::
                          ("." + fs::path(target_).filename().string() + ".XXXXXX"))
                             .string();
   int fd = ::mkstemp(pattern.data());
-  if (fd < 0) fatal(msg::cant_open, shown_);
+  if (fd < 0) fatal_errno(msg::cant_open, shown_);
   temporary_ = pattern;
   struct stat old;
   mode_t mode;
@@ -53,8 +53,10 @@ ReplacingFile::ReplacingFile(std::string target) : shown_(target), target_(std::
   ::fchmod(fd, mode);
   file_.reset(::fdopen(fd, "wb"));
   if (!file_) {
+    int reason = errno;
     ::close(fd);
-    fatal(msg::cant_open, shown_);
+    errno = reason;
+    fatal_errno(msg::cant_open, shown_);
   }
 }
 
@@ -70,12 +72,12 @@ void ReplacingFile::commit() {
     for (size_t got; copied && (got = std::fread(block, 1, sizeof block, file_.get())) > 0;) {
       copied = write_all(1, std::string_view(block, got));
     }
-    if (!copied || std::ferror(file_.get())) fatal(msg::cant_write, standard_output_name);
+    if (!copied || std::ferror(file_.get())) fatal_errno(msg::cant_write, standard_output_name);
     return;
   }
   bool written = std::fclose(file_.release()) == 0;
   if (!written || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    fatal(msg::cant_write, shown_);
+    fatal_errno(msg::cant_write, shown_);
   }
   temporary_.clear();
 }
