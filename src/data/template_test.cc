@@ -170,7 +170,8 @@ TEST(LabelTemplate, File) {
   EXPECT_EQ(error_of([&] { read_template_file(path); }),
             "ERROR: not UTF-8 : " + path + ":2: byte 1 (0x8E)\n");
   path = (dir.path() / "none.txt").string();
-  EXPECT_EQ(error_of([&] { read_template_file(path); }), "ERROR: can't open file : " + path + "\n");
+  EXPECT_EQ(error_of([&] { read_template_file(path); }),
+            "ERROR: can't open file : " + path + ": No such file or directory\n");
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(ReplacingFile, ALinkKeepsPointingAtTheNewFile) {
 
 TEST(ReplacingFile, AFolderThatCannotBeWrittenIsReportedByTheGivenName) {
   EXPECT_EQ(fixtures::error_of([] { ReplacingFile file("/nonexistent/folder/out.tex"); }),
-            "ERROR: can't open file : /nonexistent/folder/out.tex\n");
+            "ERROR: can't open file : /nonexistent/folder/out.tex: No such file or directory\n");
 }
 
 }  // namespace
