@@ -78,7 +78,9 @@ class CalibrationTypeset : public ::testing::Test {
     command.directory = dir_.path();
     command.env = {{"XDG_CONFIG_HOME", (dir_.path() / "cfg").string()},
                    {"GUMSHEET_PRINTER", ""},
-                   {"SOURCE_DATE_EPOCH", "1700000000"}};  // the same PDF, byte for byte
+                   // The same PDF, byte for byte: TeX's clock too, not only dvipdfmx's dates.
+                   {"SOURCE_DATE_EPOCH", "1700000000"},
+                   {"FORCE_SOURCE_DATE", "1"}};
     return harness::run(command);
   }
 
