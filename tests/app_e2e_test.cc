@@ -153,11 +153,18 @@ TEST_F(AppTest, WriteFailureIsNoSuccess) {
   EXPECT_EQ(r.err, "ERROR: can't write file : standard output\n");
 
   // What writes only to standard output fails there too.
-  for (std::string option : {"--help", "--version", "--check"}) {
-    command.args = {option};
+  const std::vector<std::vector<std::string>> reports = {
+      {"--help"},
+      {"--version"},
+      {"--check"},
+      {"--calibrate=10,10,10,10", "T24"},
+      {"--calibration-sheet", "T24"},
+  };
+  for (const std::vector<std::string>& args : reports) {
+    command.args = args;
     r = harness::run(command);
-    EXPECT_EQ(r.status, 1) << option;
-    EXPECT_EQ(r.err, "ERROR: can't write file : standard output\n") << option;
+    EXPECT_EQ(r.status, 1) << args.front();
+    EXPECT_EQ(r.err, "ERROR: can't write file : standard output\n") << args.front();
   }
 }
 

@@ -88,7 +88,7 @@ int convert(int argc, char** argv) {
   } else {
     run(files, sheet, settings, command);
   }
-  return 0;
+  return after_output(0);
 }
 
 }  // namespace
