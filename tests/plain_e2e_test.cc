@@ -3,6 +3,7 @@
 // PDF; the errors of lines that cannot be read or printed; and the default mode left as it was.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ using harness::run_in;
 using harness::TempDir;
 
 const std::string preamble_line =
-    "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}\n";
+    "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}"
+    "\\frenchspacing\n";
 
 // A data file and the label lines it must print (UTF-8), in order.
 struct List {
@@ -112,6 +114,27 @@ TEST_F(PlainE2e, AddressListsTypesetAsTyped) {
           << pdf;
     }
   }
+}
+
+// Plain text prints its spaces as typed: a period does not widen the space after it into a
+// sentence space ("Apt. 2B", "Dr. Smith").
+TEST_F(PlainE2e, ASpaceAfterAPeriodIsTheSpaceTyped) {
+  PDF_TEXT_REQUIRE_TOOLS();
+  ASSERT_EQ(convert("#\nApt. 2B, Dr. Smith\n", {"--plain"}).status, 0);
+  EXPECT_EQ(pdf_text::typeset(dir_, "list"), pdf_text::flat(dir_, "Apt. 2B, Dr. Smith"));
+  harness::Result words = tex_tools::run_tool(dir_, "pdftotext", {"-bbox", "list.pdf", "-"});
+  ASSERT_EQ(words.status, 0) << words.err;
+  // The gaps between the words of the line, in points.
+  std::vector<double> gaps;
+  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)")re");
+  double last_end = -1;
+  for (std::sregex_iterator it(words.out.begin(), words.out.end(), word), end; it != end; ++it) {
+    if (last_end >= 0) gaps.push_back(std::stod((*it)[1]) - last_end);
+    last_end = std::stod((*it)[2]);
+  }
+  ASSERT_EQ(gaps.size(), 3u) << words.out;
+  EXPECT_NEAR(gaps[0], gaps[1], 0.1) << "after \"Apt.\" and after \"2B,\"";
+  EXPECT_NEAR(gaps[2], gaps[1], 0.1) << "after \"Dr.\" and after \"2B,\"";
 }
 
 TEST_F(PlainE2e, LinesThatCannotBeReadOrPrinted) {

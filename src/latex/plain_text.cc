@@ -134,7 +134,8 @@ void append_utf_command(std::string& out, char32_t code) {
 
 std::string_view plain_preamble(bool platex) {
   return platex ? "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}"
-                : "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}";
+                  "\\frenchspacing"
+                : "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}\\frenchspacing";
 }
 
 bool plain_printable(char32_t code, bool platex) {

@@ -13,7 +13,8 @@
 // The one preamble line plain text needs: Latin Modern in the T5 (Vietnamese) and T1 encodings,
 // T1 the text's, and for pLaTeX the otf package, whose \UTF prints the characters of the
 // Japanese font beyond JIS X 0208. \RequirePackage, since the document runs in LaTeX 2.09
-// compatibility mode.
+// compatibility mode. \frenchspacing: a space after a period is the space typed, not a wider
+// sentence space ("Apt. 2B", "Dr. Smith").
 std::string_view plain_preamble(bool platex);
 
 // Whether the character `code` by itself can be printed: not a control character (a tab counts

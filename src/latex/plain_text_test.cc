@@ -248,8 +248,10 @@ TEST(PlainLine, ReportsTheLineAndTheCharacter) {
 
 TEST(PlainPreamble, LoadsOtfOnlyForPlatex) {
   EXPECT_EQ(plain_preamble(true),
-            "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}");
-  EXPECT_EQ(plain_preamble(false), "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}");
+            "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}\\RequirePackage{otf}"
+            "\\frenchspacing");
+  EXPECT_EQ(plain_preamble(false),
+            "\\RequirePackage[T5,T1]{fontenc}\\RequirePackage{lmodern}\\frenchspacing");
 }
 
 }  // namespace
