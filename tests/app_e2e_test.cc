@@ -153,18 +153,23 @@ TEST_F(AppTest, WriteFailureIsNoSuccess) {
   EXPECT_EQ(r.err, "ERROR: can't write file : standard output\n");
 
   // What writes only to standard output fails there too.
-  const std::vector<std::vector<std::string>> reports = {
-      {"--help"},
-      {"--version"},
-      {"--check"},
-      {"--calibrate=10,10,10,10", "T24"},
-      {"--calibration-sheet", "T24"},
+  const std::string failed = "ERROR: can't write file : standard output";
+  const std::string full = failed + ": No space left on device\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } reports[] = {
+      {{"--help"}, failed + "\n"},
+      {{"--version"}, failed + "\n"},
+      {{"--check"}, failed + "\n"},
+      {{"--calibrate=10,10,10,10", "T24"}, full},
+      {{"--calibration-sheet", "T24"}, full},
   };
-  for (const std::vector<std::string>& args : reports) {
-    command.args = args;
+  for (const auto& report : reports) {
+    command.args = report.args;
     r = harness::run(command);
-    EXPECT_EQ(r.status, 1) << args.front();
-    EXPECT_EQ(r.err, "ERROR: can't write file : standard output\n") << args.front();
+    EXPECT_EQ(r.status, 1) << report.args.front();
+    EXPECT_EQ(r.err, report.err) << report.args.front();
   }
 }
 
