@@ -22,6 +22,23 @@ namespace {
 
 constexpr size_t max_label_line_bytes = DataReader::max_line_length;
 
+// `text` (UTF-8) without white space at either end, the ideographic space U+3000 included: a
+// Japanese export often fills a field it leaves empty with one, and at a line's end it shows
+// nothing. A lead byte never ends a character, so the three bytes at an end are one character.
+std::string_view trim_blank(std::string_view text) {
+  constexpr std::string_view ideographic_space = "\xe3\x80\x80";
+  for (;;) {
+    text = trim(text, scan_spaces);
+    if (text.starts_with(ideographic_space)) {
+      text.remove_prefix(ideographic_space.size());
+    } else if (text.ends_with(ideographic_space)) {
+      text.remove_suffix(ideographic_space.size());
+    } else {
+      return text;
+    }
+  }
+}
+
 // The character (from 1) that byte `offset` of the UTF-8 `text` belongs to.
 size_t character_at(std::string_view text, size_t offset) {
   size_t characters = 1;
@@ -210,7 +227,7 @@ void LabelTemplate::render(const CsvTable::Row& row, std::string_view file,
                            std::vector<std::string>& out) {
   for (size_t column : impl_->used) {
     mustache::data& value = impl_->values[column];
-    if (column >= row.fields.size() || trim(row.fields[column].text, scan_spaces).empty()) {
+    if (column >= row.fields.size() || trim_blank(row.fields[column].text).empty()) {
       value = mustache::data(false);
       continue;
     }
@@ -227,7 +244,7 @@ void LabelTemplate::render(const CsvTable::Row& row, std::string_view file,
     std::string_view rest = text;
     for (;;) {
       size_t end = rest.find('\n');
-      std::string_view piece = trim(rest.substr(0, end), scan_spaces);
+      std::string_view piece = trim_blank(rest.substr(0, end));
       if (!piece.empty()) {
         if (piece.size() > max_label_line_bytes)
           fatal(msg::label_line_too_long, file_line(file, row.line));

@@ -58,6 +58,12 @@ TEST(LabelTemplate, Renders) {
       {{"{{#Company}}{{.}}!{{/Company}}"}, "Ann,Acme\n", "Acme!"},
       // Lines left empty are left out, and the ends of each line trimmed.
       {{"{{Name}}", "{{Street 2}}", "  {{Name}}  {{Company}}  "}, "Ann,,\n", "Ann|Ann"},
+      // The ideographic space (Shift_JIS 81 40) is a space too: for an empty field and at the
+      // ends of a line, not inside one.
+      {{"{{#Company}}{{Company}} 様{{/Company}}", "{{^Company}}-{{/Company}}"},
+       "Ann,\x81\x40\nBo,\" \x81\x40\t\x81\x40\"\n",
+       "- / -"},
+      {{"　{{Name}}　", "{{Company}}　 "}, "\x8e\x52\x81\x40\x93\x63,\x81\x40\n", "山　田"},
       // Nothing is escaped: fields and fixed text come out as typed.
       {{"{{Name}} & Co. 100% <b>"}, "\"A&B \"\"x\"\"\"\n", "A&B \"x\" & Co. 100% <b>"},
       {{"{{{Name}}}/{{&Name}}/{{ Name }}{{! a comment }}"}, "Ann\n", "Ann/Ann/Ann"},
