@@ -16,6 +16,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,44 @@ std::vector<std::string> processes_in(const fs::path& folder) {
     if (!failed && cwd.string().starts_with(folder.string())) found.push_back(entry.path());
   }
   return found;
+}
+
+// The log a failed run kept, from the path its message names; "" when it names none.
+std::string kept_log(const std::string& err) {
+  const std::string mark = "the log is in : ";
+  size_t at = err.find(mark);
+  if (at == std::string::npos) return "";
+  std::ifstream log(err.substr(at + mark.size(), err.find('\n', at) - at - mark.size()));
+  return std::string(std::istreambuf_iterator<char>(log), {});
+}
+
+// `run` in a mount namespace of its own where /etc/passwd is `passwd`: a user whose home is a
+// folder of the test's, and nothing written in anyone's real home. As root a mount namespace
+// will do; otherwise a user namespace with one. Nothing when the system allows neither.
+std::optional<harness::Command> with_passwd(const harness::Command& run, const fs::path& passwd,
+                                            const std::string& user) {
+  const std::string unshare = "/usr/bin/unshare";
+  if (!fs::exists(unshare)) return std::nullopt;
+  std::vector<std::vector<std::string>> ways = {{"--user", "--map-root-user", "--mount"}};
+  if (::geteuid() == 0) ways.insert(ways.begin(), {"--mount"});
+  auto wrapped = [&](const std::vector<std::string>& way, const harness::Command& inner) {
+    harness::Command outer = inner;
+    outer.binary = unshare;
+    outer.argv0 = "unshare";
+    outer.args = way;
+    outer.args.insert(outer.args.end(), {"--propagation", "private", "/bin/sh", "-c",
+                                         "mount --bind \"$0\" /etc/passwd && exec \"$@\"",
+                                         passwd.string(), inner.binary});
+    outer.args.insert(outer.args.end(), inner.args.begin(), inner.args.end());
+    return outer;
+  };
+  for (const auto& way : ways) {
+    harness::Command probe;
+    probe.binary = "/bin/sh";
+    probe.args = {"-c", "grep -q '^" + user + ":' /etc/passwd"};
+    if (harness::run(wrapped(way, probe)).status == 0) return wrapped(way, run);
+  }
+  return std::nullopt;
 }
 
 class SandboxE2e : public ::testing::Test {
@@ -127,35 +167,73 @@ class SandboxE2e : public ::testing::Test {
 TEST_F(SandboxE2e, NoFileOutsideTheJobReachesThePdf) {
   outside_.write("secret.tex", secret_word + "\n");
   const std::string secret = (outside_.path() / "secret.tex").string();
-  // A secret in the user's own home, named through ~user.
-  const passwd* user = ::getpwuid(::getuid());
-  const fs::path own =
-      user ? fs::path(user->pw_dir) / ("gumsheet-secret-" + std::to_string(::getpid()) + ".tex")
-           : "";
-  bool own_secret = user && std::ofstream(own) << secret_word << "\n";
-  std::vector<std::string> attacks = {
-      "\\input{" + secret + "}",
-      "\\input{$GUMSHEET_SECRET/secret.tex}",
-      "\\input{\\string~/secret.tex}",
-      "\\newread\\r \\openin\\r=$GUMSHEET_SECRET/secret.tex \\read\\r to\\x \\x",
-      "\\special{pdf:fstream @l (" + secret + ")}\\special{pdf:put @catalog <</Leak @l>>}",
-      "\\special{pdf:fstream @l (" + secret +
-          ") <</Filter/FlateDecode>>}"
-          "\\special{pdf:ann width 1pt height 1pt <</Subtype/FileAttachment/FS <</F(s)/EF <</F "
-          "@l>>>>>>}",
+  // A secret in another user's home, named through ~user: a user of a private /etc/passwd whose
+  // home is a folder of the test's.
+  const std::string owner = "gumsheet-owner";
+  TempDir owner_home, etc;
+  owner_home.write("secret.tex", secret_word + "\n");
+  std::ifstream system_users("/etc/passwd");
+  etc.write("passwd", std::string(std::istreambuf_iterator<char>(system_users), {}) + owner +
+                          ":x:4242:4242::" + owner_home.path().string() + ":/bin/sh\n");
+  const bool owner_known = with_passwd(command({}), etc.path() / "passwd", owner).has_value();
+  // Where the system has no mount namespace, the secret goes into the own home for the run:
+  // a file of a name of its own, private, removed however the test ends.
+  struct OwnHomeFile {
+    fs::path path;
+    ~OwnHomeFile() {
+      if (!path.empty()) fs::remove(path);
+    }
+  } own;
+  std::string own_attack;
+  if (!owner_known) {
+    const passwd* user = ::getpwuid(::getuid());
+    fs::path file =
+        user ? fs::path(user->pw_dir) / ("gumsheet-secret-" + std::to_string(::getpid()) + ".tex")
+             : fs::path();
+    int fd = user ? ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600) : -1;
+    if (fd >= 0) {
+      own.path = file;
+      bool written = ::write(fd, (secret_word + "\n").data(), secret_word.size() + 1) > 0;
+      ::close(fd);
+      if (written) {
+        own_attack =
+            "\\input{\\string~" + std::string(user->pw_name) + "/" + file.filename().string() + "}";
+      }
+    }
+  }
+  struct Attack {
+    std::string text;
+    bool as_owner = false;  // run where the user `owner` exists
   };
-  if (own_secret)
-    attacks.push_back("\\input{\\string~" + std::string(user->pw_name) + "/" +
-                      own.filename().string() + "}");
-  for (const std::string& attack : attacks) {
-    SCOPED_TRACE(attack);
+  std::vector<Attack> attacks = {
+      {"\\input{" + secret + "}"},
+      {"\\input{$GUMSHEET_SECRET/secret.tex}"},
+      {"\\input{\\string~/secret.tex}"},
+      {"\\newread\\r \\openin\\r=$GUMSHEET_SECRET/secret.tex \\read\\r to\\x \\x"},
+      {"\\special{pdf:fstream @l (" + secret + ")}\\special{pdf:put @catalog <</Leak @l>>}"},
+      {"\\special{pdf:fstream @l (" + secret +
+       ") <</Filter/FlateDecode>>}"
+       "\\special{pdf:ann width 1pt height 1pt <</Subtype/FileAttachment/FS <</F(s)/EF <</F "
+       "@l>>>>>>}"},
+  };
+  if (owner_known) {
+    attacks.push_back({"\\input{\\string~" + owner + "/secret.tex}", true});
+    attacks.push_back({"\\special{pdf:fstream @l (" + (owner_home.path() / "secret.tex").string() +
+                           ")}\\special{pdf:put @catalog <</Leak @l>>}",
+                       true});
+  } else if (!own_attack.empty()) {
+    attacks.push_back({own_attack});
+  }
+  for (const Attack& attack : attacks) {
+    SCOPED_TRACE(attack.text);
     fs::remove(dir_.path() / "labels.pdf");
-    dir_.write("labels.dat", label_data(2, {{{2, 1}, attack}}));
+    dir_.write("labels.dat", label_data(2, {{{2, 1}, attack.text}}));
     harness::Command run = command({});
     run.env.push_back({"GUMSHEET_SECRET", outside_.path().string()});
     for (auto& [name, value] : run.env) {
       if (name == "HOME") value = outside_.path().string();  // ~/ is the secret's folder
     }
+    if (attack.as_owner) run = with_passwd(run, etc.path() / "passwd", owner).value();
     harness::Result result = harness::run(run);
     EXPECT_TRUE(result.status == 0 || result.status == 1) << result.status;
     EXPECT_EQ(result.err.find(secret_word), std::string::npos) << result.err;
@@ -170,7 +248,80 @@ TEST_F(SandboxE2e, NoFileOutsideTheJobReachesThePdf) {
     }
     EXPECT_TRUE(entries(tmp_.path()).empty());
   }
-  if (own_secret) fs::remove(own);
+}
+
+TEST_F(SandboxE2e, NothingBelowTheDocumentOrHiddenBesideItReachesThePdf) {
+  // Beside the document only its own kinds of files are open, and no dot-file; nothing in a
+  // folder below it. With standard input the current folder stands for the document's.
+  const char* secrets[] = {".ssh/id_rsa", "private/secret.tex", ".secret.tex", "notes.txt"};
+  for (const char* name : secrets) dir_.write(name, secret_word + "\n");
+  std::vector<std::string> attacks = {"\\input{private/secret}", "\\input{.secret}"};
+  for (const char* name : secrets) {
+    attacks.push_back("\\special{pdf:fstream @l (" + (dir_.path() / name).string() +
+                      ")}\\special{pdf:put @catalog <</Leak @l>>}");
+  }
+  for (bool from_stdin : {false, true}) {
+    for (const std::string& attack : attacks) {
+      SCOPED_TRACE(attack + (from_stdin ? " (standard input)" : ""));
+      fs::remove(dir_.path() / "labels.pdf");
+      dir_.write("labels.dat", label_data(2, {{{2, 1}, attack}}));
+      harness::Command run = command({});
+      const std::string pdf_name = from_stdin ? "stdout.pdf" : "labels.pdf";
+      if (from_stdin) {
+        run.args.pop_back();
+        run.input = dir_.read("labels.dat").value();
+        run.stdout_file = (dir_.path() / pdf_name).string();
+        dir_.write(pdf_name, "");
+      }
+      harness::Result result = harness::run(run);
+      EXPECT_TRUE(result.status == 0 || result.status == 1) << result.status;
+      EXPECT_EQ(result.err.find(secret_word), std::string::npos) << result.err;
+      if (result.status == 0) {
+        std::string pdf = dir_.read(pdf_name).value_or("");
+        EXPECT_TRUE(pdf.starts_with("%PDF-"));
+        EXPECT_EQ(readable_text(pdf).find(secret_word), std::string::npos);
+      } else {
+        EXPECT_NE(result.err.find(":" + std::to_string(data_line(2, 1)) + ": "), std::string::npos)
+            << result.err;
+        EXPECT_EQ(kept_log(result.err).find(secret_word), std::string::npos);
+      }
+      // With standard output the log stays in the scratch folder that the message names.
+      for (const std::string& left : entries(tmp_.path())) fs::remove_all(tmp_.path() / left);
+    }
+  }
+}
+
+TEST_F(SandboxE2e, TheDocumentsOwnStyleBesideItLoads) {
+  // An @pre line loads a package that lies beside the data file (with standard input: in the
+  // current folder), and a label uses it.
+  std::string form = harness::source_file("gumsheet.cfg");
+  const std::string pre = "@pre \"\\special{papersize=210mm,297mm}";
+  ASSERT_NE(form.find(pre), std::string::npos);
+  form.insert(form.find(pre) + pre.size(), "\\RequirePackage{mine}");
+  dir_.write("mine.cfg", form);
+  dir_.write("mine.sty",
+             "\\ProvidesPackage{mine}\n"
+             "\\AtBeginDocument{\\special{pdf:put @catalog <</Mine (OWNSTYLE)>>}}\n"
+             "\\newcommand\\ownmark{OWNMARK}\n");
+  dir_.write("labels.dat", label_data(2, {{{2, 1}, "\\ownmark"}}));
+  for (bool from_stdin : {false, true}) {
+    SCOPED_TRACE(from_stdin ? "standard input" : "file");
+    harness::Command run = command({});
+    run.args[1] = (dir_.path() / "mine.cfg").string();
+    const std::string pdf_name = from_stdin ? "stdout.pdf" : "labels.pdf";
+    if (from_stdin) {
+      run.args.pop_back();
+      run.input = dir_.read("labels.dat").value();
+      run.stdout_file = (dir_.path() / pdf_name).string();
+      dir_.write(pdf_name, "");
+    }
+    harness::Result result = harness::run(run);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string text = readable_text(dir_.read(pdf_name).value_or(""));
+    EXPECT_NE(text.find("OWNSTYLE"), std::string::npos);
+    EXPECT_EQ(pdf_checks::count(pdf_checks::words_of(dir_, pdf_name), ">OWNMARK<"), 1);
+    EXPECT_TRUE(entries(tmp_.path()).empty());
+  }
 }
 
 TEST_F(SandboxE2e, FontGenerationWritesNothingInHome) {

@@ -64,7 +64,8 @@ std::string sandbox_lines() {
   if (pdf::landlock_abi() > 0) {
     return text +
            "and under Landlock: it may read only\n  the TeX installation, the system "
-           "libraries and fonts and the document's folder.\n";
+           "libraries and fonts and, beside the document,\n  the files of TeX's own kinds "
+           "(.sty .tex .png ...; no subfolder, no dot-file).\n";
   }
   return text + "but this kernel has no Landlock:\n  TeX may read any file the user may read.\n";
 }

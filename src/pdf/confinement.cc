@@ -3,6 +3,8 @@
 #include <elf.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 
 namespace pdf {
@@ -99,7 +101,9 @@ SandboxPaths sandbox_paths(const std::vector<std::string>& tex_trees,
   SandboxPaths paths;
   paths.read = tex_trees;
   paths.read.insert(paths.read.end(), std::begin(system_folders), std::end(system_folders));
-  paths.read.push_back(document_folder);
+  // Not the folder itself: beside the document may lie anything, below it .ssh and the like.
+  std::vector<std::string> files = document_files(document_folder);
+  paths.read.insert(paths.read.end(), files.begin(), files.end());
   paths.write = {scratch, "/dev/null"};
   for (const std::string& program : programs) {
     paths.execute.push_back(program);
@@ -110,6 +114,38 @@ SandboxPaths sandbox_paths(const std::vector<std::string>& tex_trees,
     }
   }
   return paths;
+}
+
+bool is_document_file_kind(std::string_view name) {
+  static constexpr std::string_view kinds[] = {
+      "tex", "sty", "cls", "ltx", "cfg", "def", "clo", "fd", "bib", "bst", "png", "jpg", "jpeg",
+      "pdf", "eps", "mps", "bmp", "bb",  "xbb", "tfm", "vf", "map", "enc", "pfb", "otf", "ttf"};
+  size_t dot = name.rfind('.');
+  if (name.empty() || name[0] == '.' || dot == std::string_view::npos) return false;
+  std::string extension(name.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return std::find(std::begin(kinds), std::end(kinds), extension) != std::end(kinds);
+}
+
+std::vector<std::string> document_files(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  std::error_code failed;
+  fs::directory_iterator entry(folder, failed), end;
+  for (; !failed && entry != end; entry.increment(failed)) {
+    std::string name = entry->path().filename().string();
+    // The entry's own type: a link is no regular file, whatever it points to.
+    std::error_code unknown;
+    if (is_document_file_kind(name) &&
+        entry->symlink_status(unknown).type() == fs::file_type::regular) {
+      names.push_back(std::move(name));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  names.resize(std::min(names.size(), document_file_limit));
+  std::vector<std::string> files;
+  for (const std::string& name : names) files.push_back((fs::path(folder) / name).string());
+  return files;
 }
 
 std::string interpreter_of(const std::string& program) {

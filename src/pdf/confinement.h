@@ -23,9 +23,24 @@ std::vector<std::string> tool_environment(const std::vector<std::string_view>& c
 std::string_view environment_value(const std::vector<std::string>& environment,
                                    std::string_view name);
 
+// The files of the document's `folder` that a preamble or a label may load: the regular files
+// directly in it (no subfolder, no link, no name beginning with "."), of the kinds TeX and
+// dvipdfmx read (see `is_document_file_kind`), at most `document_file_limit` of them, the first
+// by name. Full paths, in name order; none when the folder cannot be read.
+std::vector<std::string> document_files(const std::string& folder);
+
+// Whether a file named `name` is of a kind a document loads: TeX input (.tex .sty .cls .ltx .cfg
+// .def .clo .fd), bibliographies (.bib .bst), images and their bounding boxes (.png .jpg .jpeg
+// .pdf .eps .mps .bmp .bb .xbb), fonts and their maps (.tfm .vf .map .enc .pfb .otf .ttf); the
+// extension in any case. Names beginning with "." are none.
+bool is_document_file_kind(std::string_view name);
+
+// The most files of the document's folder the sandbox opens: a rule each.
+inline constexpr size_t document_file_limit = 4096;
+
 // The sandbox of a run: read the TeX trees (`tex_trees`), the system's libraries and fonts and
-// the document's folder; read and write the scratch folder (and /dev/null); run the `programs`
-// and the ELF interpreters they name.
+// the `document_files` of the document's folder (each file alone); read and write the scratch
+// folder (and /dev/null); run the `programs` and the ELF interpreters they name.
 SandboxPaths sandbox_paths(const std::vector<std::string>& tex_trees,
                            const std::string& document_folder, const std::string& scratch,
                            const std::vector<std::string>& programs);

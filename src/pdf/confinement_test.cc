@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 namespace pdf {
 namespace {
+
+namespace fs = std::filesystem;
 
 bool has(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
@@ -79,15 +82,77 @@ TEST(Confinement, ListsAndInterpreters) {
   // A dynamically linked program names its loader.
   EXPECT_NE(interpreter_of("/bin/sh"), "");
 
-  SandboxPaths paths = sandbox_paths({"/usr/share/texmf"}, "/home/ann/labels", "/tmp/gumsheet-x",
+  harness::TempDir document;
+  document.write("mine.sty", "");
+  document.write(".ssh/id_rsa", "");
+  const std::string folder = document.path().string();
+  SandboxPaths paths = sandbox_paths({"/usr/share/texmf"}, folder, "/tmp/gumsheet-x",
                                      {(dir.path() / "script").string()});
   EXPECT_TRUE(has(paths.read, "/usr/share/texmf"));
-  EXPECT_TRUE(has(paths.read, "/home/ann/labels"));
+  // The document's files one by one, never its folder with all beneath.
+  EXPECT_TRUE(has(paths.read, folder + "/mine.sty"));
+  EXPECT_FALSE(has(paths.read, folder));
+  EXPECT_FALSE(has(paths.read, folder + "/.ssh"));
   EXPECT_FALSE(has(paths.read, "/tmp/gumsheet-x"));
   EXPECT_TRUE(has(paths.write, "/tmp/gumsheet-x"));
   EXPECT_TRUE(has(paths.execute, (dir.path() / "script").string()));
   EXPECT_TRUE(has(paths.execute, "/bin/sh"));
   EXPECT_TRUE(has(paths.execute, interpreter_of("/bin/sh")));
+}
+
+TEST(Confinement, OnlyTheDocumentsOwnFilesBesideItAreOpened) {
+  harness::TempDir outside;
+  outside.write("id_rsa", "secret");
+  harness::TempDir folder;
+  const struct {
+    const char* name;
+    bool opened;
+  } cases[] = {
+      {"mine.sty", true},
+      {"letter.cls", true},
+      {"labels.tex", true},
+      {"LOGO.PNG", true},
+      {"photo.jpeg", true},
+      {"seal.pdf", true},
+      {"addresses.bib", true},
+      {"font.otf", true},
+      {".hidden.sty", false},
+      {".ssh/id_rsa", false},
+      {"private/key.tex", false},
+      {"notes.txt", false},
+      {"id_rsa", false},
+      {"labels.dat", false},
+      {"labels.log", false},
+      {"archive.tex.gz", false},
+      {"sty", false},
+  };
+  for (const auto& c : cases) folder.write(c.name, "");
+  fs::create_directory(folder.path() / "styles.sty");
+  fs::create_symlink(outside.path() / "id_rsa", folder.path() / "key.tex");
+  fs::create_symlink(folder.path() / "mine.sty", folder.path() / "again.sty");
+
+  const std::vector<std::string> files = document_files(folder.path().string());
+  for (const auto& c : cases) {
+    EXPECT_EQ(has(files, (folder.path() / c.name).string()), c.opened) << c.name;
+  }
+  for (const char* name : {"styles.sty", "key.tex", "again.sty", "private", ".ssh"}) {
+    EXPECT_FALSE(has(files, (folder.path() / name).string())) << name;
+  }
+  EXPECT_TRUE(std::is_sorted(files.begin(), files.end()));
+  EXPECT_TRUE(document_files((folder.path() / "missing").string()).empty());
+}
+
+TEST(Confinement, AFolderOfManyFilesOpensTheFirstByName) {
+  harness::TempDir folder;
+  for (size_t i = 0; i <= document_file_limit; ++i) {
+    std::string number = std::to_string(i);
+    folder.write("f" + std::string(5 - number.size(), '0') + number + ".png", "");
+  }
+  const std::vector<std::string> files = document_files(folder.path().string());
+  ASSERT_EQ(files.size(), document_file_limit);
+  EXPECT_EQ(files.front(), (folder.path() / "f00000.png").string());
+  EXPECT_EQ(files.back(),
+            (folder.path() / ("f0" + std::to_string(document_file_limit - 1) + ".png")).string());
 }
 
 }  // namespace

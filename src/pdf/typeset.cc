@@ -527,7 +527,9 @@ std::vector<std::string_view> current_environment() {
   return entries;
 }
 
-// Makes what the tools see and may reach: the environment, then the sandbox.
+// Makes what the tools see and may reach: the environment, then the sandbox. The document's
+// folder is where the PDF goes; with standard input and output it is the current folder, where
+// the user's own files lie as beside a data file.
 void confine(Run& run) {
   const std::string folder = run.job.pdf_path.empty()
                                  ? fs::current_path().string()
