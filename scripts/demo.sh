@@ -11,7 +11,7 @@ echo "LaTeX document: out/mailing.tex"
 
 if ! command -v platex >/dev/null || ! command -v dvipdfmx >/dev/null; then
   echo "platex and dvipdfmx not found: no PDF made"
-  echo "(on Debian: apt-get install texlive-lang-japanese texlive-latex-base poppler-utils)"
+  echo "(on Debian, as root: scripts/setup.sh demo)"
   exit 0
 fi
 
