@@ -78,8 +78,9 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   text.append("        --help    : this text, on standard output\n");
   text.append("        --version : the version\n");
   text.append("        --plain   : label lines are plain text, every character printed as typed\n");
-  text.append("        --encoding=NAME : of plain text and CSV: utf-8, utf-16, shift_jis,\n");
-  text.append("                   windows-1252 (default: decided from the file's bytes)\n");
+  text.append("        --encoding=NAME : of plain text and CSV: utf-8, utf-16, shift_jis\n");
+  text.append("                   (cp932), windows-1252 (cp1252, latin1); default: decided\n");
+  text.append("                   for each file from its bytes\n");
   text.append("        --csv[=,|;|tab] : fname is a CSV export, one row a label (plain text)\n");
   text.append("        --columns=LIST  : the CSV fields to print, by header name or number\n");
   text.append("        --line=TEMPLATE : a CSV label line of {{Field}}s and text (at most 10)\n");
@@ -88,23 +89,20 @@ std::string help_lines(const std::string& prog_name, const std::string& form_fil
   text.append("        --pdf     : typeset the document into fname.pdf as well\n");
   text.append("        --jobs=N  : with --pdf, pieces typeset at once (default: the cores)\n");
   text.append("        --no-fit  : plain-text lines wider than their box are not condensed\n");
-  text.append(
-      "        --same-size : every label in the font size of the one with the most lines\n");
+  text.append("        --same-size : every label in the font size of the one with most lines\n");
   text.append("        --time-limit=SECONDS : with --pdf, CPU seconds a piece may take\n");
   text.append("                   (default: 60 and 2 a sheet)\n");
   text.append("        --check [type ...] : check the form file's types, convert nothing\n");
   text.append("        --calibration-sheet : a sheet of the type to measure the printer with\n");
-  text.append(
-      "        --calibrate=X1,Y1,X2,Y2 : offset and scale from the sheet's readings\n");
+  text.append("        --calibrate=X1,Y1,X2,Y2 : offset and scale from the sheet's readings\n");
   text.append("        --save-printer=NAME : with --calibrate, keep them in printers.cfg\n");
   text.append("        --printer=NAME : print with that calibration (or GUMSHEET_PRINTER=NAME)\n");
   text.append("        --offset=X,Y --scale=SX,SY : print with this calibration (mm)\n");
   text.append(sandbox_lines());
-  text.append("  Without -f the form file is the first of ./").append(cfg);
-  text.append(", ").append(cfg).append(" beside the\n");
-  text.append("  program, $XDG_CONFIG_HOME/gumsheet/").append(cfg);
-  text.append(" (~/.config/gumsheet/ when unset) and\n");
-  text.append("  ../share/gumsheet/").append(cfg).append(" beside the installed program.\n");
+  text.append("  Without -f the form file is the first that exists of ./").append(cfg);
+  text.append(",\n  ").append(cfg).append(" beside the program, $XDG_CONFIG_HOME/gumsheet/");
+  text.append(cfg).append("\n  (~/.config/gumsheet/ when unset) and ../share/gumsheet/");
+  text.append(cfg).append("\n  beside the installed program.\n");
   text.append("  calibration: ").append(calibration).append("\n");
   text.append("  form file: ").append(form_file).append("\n");
   return text;
