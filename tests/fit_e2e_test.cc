@@ -197,6 +197,35 @@ TEST_F(FitE2e, LongLinesAreCondensedIntoTheirBoxes) {
   }
 }
 
+// A warning shows the line as the user typed it (UTF-8), not the LaTeX that prints it, whatever
+// the data's encoding.
+TEST_F(FitE2e, WarningsShowTheLineAsTyped) {
+  const std::string typed =
+      "M\xc3\xbcller & S\xc3\xb6hne 100% Nguy\xe1\xbb\x85n V\xc4\x83n \xc4\x90\xe1\xbb\xa9"
+      "c Internationale Gesellschaft";
+  const std::string latin1 = "M\xfcller & S\xf6hne 100% Internationale Gesellschaft fuer Technik";
+  struct Case {
+    std::vector<std::string> options;
+    std::string file, data, shown;
+  } cases[] = {
+      {{"--plain", "--pdf"}, "k.dat", "#\n" + typed + "\n", typed},
+      {{"--csv", "--pdf"}, "k.csv", typed + "\n", typed},
+      {{"--plain", "--no-fit", "--pdf"}, "k.dat", "#\n" + typed + "\n", typed},
+      {{"--plain", "--encoding=windows-1252", "--pdf"},
+       "k.dat",
+       "#\n" + latin1 + "\n",
+       "M\xc3\xbcller & S\xc3\xb6hne 100% Internationale Gesellschaft fuer Technik"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[c.options.size() - 2]);
+    harness::Result r = gumsheet(c.options, c.file, c.data);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.starts_with("WARNING: " + c.file + ":")) << r.err;
+    EXPECT_TRUE(r.err.ends_with(": " + c.shown + "\n")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
 TEST_F(FitE2e, NoFitWritesTheLinesAsTheDesignDoes) {
   harness::Result fitted = gumsheet({"--plain"}, long_lines);
   ASSERT_EQ(fitted.status, 0) << fitted.err;

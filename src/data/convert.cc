@@ -94,8 +94,7 @@ long convert_template_document(TextInput& input, const CsvOptions& csv, TextOutp
           long line_number = table.rows[row].line;
           label.line_count = 0;
           for (const std::string& line : rendered[row]) {
-            label.add_line(records.label_text(line, TextPlace(input.name(), line_number)),
-                           line_number);
+            records.add_label_line(label, line, TextPlace(input.name(), line_number), line_number);
           }
           if (row == 0) records.check_position(file_line(input.name(), line_number));
           records.place_record(label, false, row + 1 < table.rows.size());
@@ -147,9 +146,8 @@ long convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& o
           const bool follows = rows.next(next);
           label.line_count = 0;
           for (const CsvLine& line : row.lines) {
-            label.add_line(
-                records.label_text(line.text, place_of(line, rows.header(), input.name())),
-                line.line);
+            records.add_label_line(label, line.text, place_of(line, rows.header(), input.name()),
+                                   line.line);
           }
           // Each row takes the running position, as a plain header does; only the start position
           // can lie off the sheet.

@@ -58,7 +58,7 @@ bool RecordSequencer::process_record(DataReader& reader) {
     }
     if (label_.line_count == LabelRecord::max_lines) fatal(msg::label_lines_too_many, line);
     long line_number = reader.line_number();
-    label_.add_line(label_text(line, TextPlace{reader.file_name(), line_number}), line_number);
+    add_label_line(label_, line, TextPlace{reader.file_name(), line_number}, line_number);
   }
   while (label_.line_count > 0 && label_.line(label_.line_count - 1).empty()) --label_.line_count;
   if (record_follows) reader.unread_data_line();

@@ -39,10 +39,16 @@ class RecordSequencer {
   // times, or on the rest of the sheet for a fill header. False at the end of the data.
   bool process_record(DataReader& reader);
 
-  // The text of a label line read from `place` of the data: the line itself, or as plain text
-  // (UTF-8), the LaTeX that prints it as typed.
-  std::string_view label_text(std::string_view line, const TextPlace& place) {
-    return options_.plain ? plain_text(line, place) : line;
+  // Adds the label line `line`, read from `place` of the data (data line `source_line`), to
+  // `label`: the line itself, or as plain text (UTF-8) the LaTeX that prints it as typed, with the
+  // line as typed kept for messages.
+  void add_label_line(LabelRecord& label, std::string_view line, const TextPlace& place,
+                      long source_line) {
+    if (options_.plain) {
+      label.add_typed_line(plain_text(line, place), line, source_line);
+    } else {
+      label.add_line(line, source_line);
+    }
   }
 
   // "Label No. too small " or "Label No. too large " with `shown` when the running position lies

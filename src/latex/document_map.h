@@ -12,9 +12,9 @@
 #include <vector>
 
 // One label text line: the document line that holds its text (after the line that opens its
-// box), the data line it came from, and the text as the label writer drew it; for plain text
-// that is the LaTeX that prints it. A data line's text usually ends in the space that stands for
-// its line feed.
+// box), the data line it came from, and its text as typed: for plain text the line before it
+// became LaTeX (UTF-8). A data line's text usually ends in the space that stands for its line
+// feed.
 struct LabelLine {
   long document_line = 0;
   long data_line = 0;

@@ -115,7 +115,9 @@ void write_label(TextOutput& output, const SheetType& sheet, const PageSize& pag
   if (strips > label.line_count) y = y + static_cast<double>(strips - label.line_count) * h / 2.0;
   for (int i = 0; i < label.line_count; ++i) {
     std::string_view text = label.line(i);
-    if (map != nullptr) map->add_label_line(output.line() + 1, label.source_lines[i], text);
+    if (map != nullptr) {
+      map->add_label_line(output.line() + 1, label.source_lines[i], label.typed(i));
+    }
     // The size goes into the box unless the sheet sets it; a line without text keeps it there,
     // so that its line of the document is never blank.
     bool size_in_box = sheet_font == nullptr || is_spaces(text);

@@ -12,8 +12,15 @@ struct LabelRecord {
   std::array<std::string, max_lines> lines{};
   std::array<long, max_lines> source_lines{};  // the data line each came from
   int16_t line_count = 0;
+  // Plain text: each line as typed (UTF-8), where `lines` hold the LaTeX that prints it.
+  std::array<std::string, max_lines> typed_lines{};
+  bool keeps_typed = false;
 
   std::string_view line(int index) const { return lines[index]; }
+  // The line as the user typed it, for messages: the text itself unless it was turned into LaTeX.
+  std::string_view typed(int index) const {
+    return keeps_typed ? typed_lines[index] : lines[index];
+  }
 
   // Stores `text`, read from data line `source_line`, as the next line; false, storing nothing,
   // when the record is full.
@@ -21,6 +28,14 @@ struct LabelRecord {
     if (line_count == max_lines) return false;
     source_lines[line_count] = source_line;
     lines[line_count++].assign(text);
+    return true;
+  }
+
+  // Stores `latex`, which prints the plain-text line `typed`, as the next line; the same.
+  bool add_typed_line(std::string_view latex, std::string_view typed, long source_line) {
+    if (!add_line(latex, source_line)) return false;
+    typed_lines[line_count - 1].assign(typed);
+    keeps_typed = true;
     return true;
   }
 };
