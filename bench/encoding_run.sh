@@ -8,12 +8,10 @@
 # The corpus (about 200 MB) goes to bench/out/encodings/ (ignored by git).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 build=${1:-build-bench}
 out=bench/out/encodings
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target gumsheet gumsheet_encoding_eval >/dev/null
+build_targets "$build" gumsheet gumsheet_encoding_eval
 rm -rf "$out/corpus"
 python3 bench/encoding_corpus.py "$out/corpus" 1000
 "$build/bench/gumsheet_encoding_eval" "$out/corpus"

@@ -11,34 +11,21 @@
 # Files go to bench/out/fit/ (ignored by git). Not a test: the numbers depend on the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 build=${1:-build-bench}
 labels=${2:-100000}
 runs=${3:-3}
 out=bench/out/fit
 
-for tool in platex dvipdfmx dviconcat /usr/bin/time; do
-  command -v "$tool" >/dev/null || {
-    echo "$tool not found (Debian: texlive-lang-japanese texlive-binaries time)" >&2
-    exit 1
-  }
-done
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target gumsheet >/dev/null
+need_tools "texlive-lang-japanese texlive-binaries time" platex dvipdfmx dviconcat /usr/bin/time
+build_targets "$build" gumsheet
 gumsheet=$(realpath "$build/gumsheet")
 rm -rf "$out" && mkdir -p "$out"
 cp bench/bench.cfg "$out/gumsheet.cfg"
 
 # The addresses of pdf_run.sh, and the same with a long company line in every label.
-awk -v n="$labels" 'BEGIN {
-  for (i = 1; i <= n; i++)
-    printf "#\n山田 太郎 様 %d\n%d-2-3 Sakura-cho\n東京都 渋谷区 %d\n", i, i % 97, i % 1000
-}' >"$out/short.dat"
-awk -v n="$labels" 'BEGIN {
-  for (i = 1; i <= n; i++)
-    printf "#\nInternationale Gesellschaft fuer Zusammenarbeit %d GmbH\n%d-2-3 Sakura-cho\n東京都 渋谷区 %d\n", i, i % 97, i % 1000
-}' >"$out/long.dat"
+addresses "$labels" >"$out/short.dat"
+addresses "$labels" "Internationale Gesellschaft fuer Zusammenarbeit %d GmbH" >"$out/long.dat"
 
 # time_run DATA OPTIONS...: "WALL CPU" of one gumsheet --pdf run (CPU: the program and TeX).
 time_run() {

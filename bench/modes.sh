@@ -10,16 +10,14 @@
 # Files go to bench/out/modes/ (ignored by git). Not a test: the numbers depend on the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 build=${1:-build-bench}
 runs=${2:-3}
 sizes=${3:-10000 100000 1000000}
 pdf_sizes=${4:-$sizes}
 out=bench/out/modes
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j 8 --target gumsheet gumsheet_bench_gen >/dev/null
+build_targets "$build" gumsheet gumsheet_bench_gen
 gumsheet=$(realpath "$build/gumsheet")
 generate=$(realpath "$build/bench/gumsheet_bench_gen")
 rm -rf "$out" && mkdir -p "$out"
@@ -73,9 +71,7 @@ done
 if command -v platex >/dev/null; then
   for n in $pdf_sizes; do
     # bench/pdf_run.sh's labels: text the default mode's fonts hold.
-    awk -v n="$n" 'BEGIN { for (i = 1; i <= n; i++)
-      printf "#\n山田 太郎 様 %d\n%d-2-3 Sakura-cho\n東京都 渋谷区 %d\n", i, i % 97, i % 1000 }' \
-      >"$out/pdf$n.dat"
+    addresses "$n" >"$out/pdf$n.dat"
     read -r seconds kib < <(measure --pdf -f gumsheet.cfg bench-3x8 "pdf$n.dat")
     printf '%-8s %9d %9.3f %10.1f\n' pdf "$n" "$seconds" "$(awk -v k="$kib" 'BEGIN { print k / 1024 }')"
   done

@@ -12,29 +12,19 @@
 # Files go to bench/out/pdf/ (ignored by git). Not a test: the numbers depend on the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 build=${1:-build-bench}
 labels=${2:-100000}
 out=bench/out/pdf
 
-for tool in platex dvipdfmx dviconcat qpdf pdfinfo taskset; do
-  command -v "$tool" >/dev/null || {
-    echo "$tool not found (Debian: texlive-lang-japanese texlive-binaries poppler-utils)" >&2
-    exit 1
-  }
-done
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target gumsheet >/dev/null
+need_tools "texlive-lang-japanese texlive-binaries qpdf poppler-utils" \
+  platex dvipdfmx dviconcat qpdf pdfinfo taskset
+build_targets "$build" gumsheet
 gumsheet=$(realpath "$build/gumsheet")
 rm -rf "$out" && mkdir -p "$out"/serial "$out"/pieces "$out"/two
 cp bench/bench.cfg "$out/gumsheet.cfg"
 
-# Three-line addresses, Japanese and ASCII (every character the default fonts have).
-awk -v n="$labels" 'BEGIN {
-  for (i = 1; i <= n; i++)
-    printf "#\n山田 太郎 様 %d\n%d-2-3 Sakura-cho\n東京都 渋谷区 %d\n", i, i % 97, i % 1000
-}' >"$out/labels.dat"
+addresses "$labels" >"$out/labels.dat"
 
 now() { date +%s.%N; }
 seconds() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }

@@ -15,22 +15,16 @@
 # Not a test: the numbers depend on the machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 build=${1:-build-bench}
 labels=${2:-100000}
 pieces=${3:-15}
 runs=${4:-3}
 out=bench/out/tail
 
-for tool in platex dvipdfmx dviconcat qpdf pdfinfo iconv; do
-  command -v "$tool" >/dev/null || {
-    echo "$tool not found (Debian: texlive-lang-japanese texlive-binaries qpdf poppler-utils)" >&2
-    exit 1
-  }
-done
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j 8 --target gumsheet >/dev/null
+need_tools "texlive-lang-japanese texlive-binaries qpdf poppler-utils" \
+  platex dvipdfmx dviconcat qpdf pdfinfo iconv
+build_targets "$build" gumsheet
 gumsheet=$(realpath "$build/gumsheet")
 rm -rf "$out" && mkdir -p "$out"
 cp bench/bench.cfg "$out/gumsheet.cfg"
@@ -46,10 +40,7 @@ generate() {
             last[i % 10 + 1], i, i % 997, street[i % 7 + 1], i % 99999
       }' ;;
     mixed)
-      awk -v n="$labels" 'BEGIN {
-        for (i = 1; i <= n; i++)
-          printf "#\n山田 太郎 様 %d\n%d-2-3 Sakura-cho\n東京都 渋谷区 %d\n", i, i % 97, i % 1000
-      }' ;;
+      addresses "$labels" ;;
     kanji)
       # EUC-JP rows 16-47 (JIS level 1, 0xB0A1 .. 0xCFD3), turned into UTF-8.
       LC_ALL=C awk -v n="$labels" 'function k(   r, c) {

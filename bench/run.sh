@@ -8,15 +8,13 @@
 # apt-get install hyperfine), else a plain loop; peak memory comes from GNU time (package time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 build=${1:-build-bench}
 runs=${2:-10}
 out=bench/out
 form=bench/bench.cfg
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target gumsheet gumsheet_bench_gen gumsheet_reference >/dev/null
+build_targets "$build" gumsheet gumsheet_bench_gen gumsheet_reference
 gumsheet=$(realpath "$build/gumsheet")
 generate=$(realpath "$build/bench/gumsheet_bench_gen")
 reference=$(realpath "$build/bench/gumsheet_reference")

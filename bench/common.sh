@@ -1,0 +1,33 @@
+# Sourced by the benchmark scripts (from the repository root): the tools they need, the build of
+# the programs they time, and the three-line addresses that the PDF benchmarks typeset.
+
+# need_tools HINT TOOL...: stops, naming the Debian packages HINT, when a tool is missing.
+need_tools() {
+  local hint=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || {
+      echo "$tool not found (Debian: $hint)" >&2
+      exit 1
+    }
+  done
+}
+
+# build_targets BUILD_DIR TARGET...: configures BUILD_DIR the first time, then builds the targets.
+build_targets() {
+  local build=$1
+  shift
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  cmake --build "$build" -j "$(nproc)" --target "$@" >/dev/null
+}
+
+# addresses N [FIRST]: N records of three lines, Japanese and ASCII (every character the default
+# fonts have). FIRST is the first line's format, with %d for the record's number.
+addresses() {
+  awk -v n="$1" -v first="${2:-山田 太郎 様 %d}" 'BEGIN {
+    for (i = 1; i <= n; i++)
+      printf "#\n" first "\n%d-2-3 Sakura-cho\n東京都 渋谷区 %d\n", i, i % 97, i % 1000
+  }'
+}
