@@ -158,18 +158,22 @@ TEST_F(AppTest, WriteFailureIsNoSuccess) {
   const struct {
     std::vector<std::string> args;
     std::string err;
+    std::string input = "";
   } reports[] = {
       {{"--help"}, failed + "\n"},
       {{"--version"}, failed + "\n"},
       {{"--check"}, failed + "\n"},
       {{"--calibrate=10,10,10,10", "T24"}, full},
       {{"--calibration-sheet", "T24"}, full},
+      {{"--csv", "T24"}, full, "Name\nAnn\n"},
+      {{"--csv", "--line={{Name}} Esq.", "T24"}, full, "Name\nAnn\n"},
   };
   for (const auto& report : reports) {
     command.args = report.args;
+    command.input = report.input;
     r = harness::run(command);
-    EXPECT_EQ(r.status, 1) << report.args.front();
-    EXPECT_EQ(r.err, report.err) << report.args.front();
+    EXPECT_EQ(r.status, 1) << testing::PrintToString(report.args);
+    EXPECT_EQ(r.err, report.err) << testing::PrintToString(report.args);
   }
 }
 
