@@ -124,6 +124,17 @@ class SandboxE2e : public ::testing::Test {
     return command;
   }
 
+  // With `from_stdin`, turns `run` into one that reads labels.dat from standard input and writes
+  // the PDF to standard output, into stdout.pdf. Returns the name the PDF is found under.
+  std::string read_from_stdin_if(bool from_stdin, harness::Command& run) {
+    if (!from_stdin) return "labels.pdf";
+    run.args.pop_back();
+    run.input = dir_.read("labels.dat").value();
+    run.stdout_file = (dir_.path() / "stdout.pdf").string();
+    dir_.write("stdout.pdf", "");
+    return "stdout.pdf";
+  }
+
   // Starts `command` as a child of its own: stdout to `out` (-1: /dev/null), the ending signals
   // at their defaults, no core file.
   pid_t launch(const harness::Command& command, int out = -1) {
@@ -266,13 +277,7 @@ TEST_F(SandboxE2e, NothingBelowTheDocumentOrHiddenBesideItReachesThePdf) {
       fs::remove(dir_.path() / "labels.pdf");
       dir_.write("labels.dat", label_data(2, {{{2, 1}, attack}}));
       harness::Command run = command({});
-      const std::string pdf_name = from_stdin ? "stdout.pdf" : "labels.pdf";
-      if (from_stdin) {
-        run.args.pop_back();
-        run.input = dir_.read("labels.dat").value();
-        run.stdout_file = (dir_.path() / pdf_name).string();
-        dir_.write(pdf_name, "");
-      }
+      const std::string pdf_name = read_from_stdin_if(from_stdin, run);
       harness::Result result = harness::run(run);
       EXPECT_TRUE(result.status == 0 || result.status == 1) << result.status;
       EXPECT_EQ(result.err.find(secret_word), std::string::npos) << result.err;
@@ -308,13 +313,7 @@ TEST_F(SandboxE2e, TheDocumentsOwnStyleBesideItLoads) {
     SCOPED_TRACE(from_stdin ? "standard input" : "file");
     harness::Command run = command({});
     run.args[1] = (dir_.path() / "mine.cfg").string();
-    const std::string pdf_name = from_stdin ? "stdout.pdf" : "labels.pdf";
-    if (from_stdin) {
-      run.args.pop_back();
-      run.input = dir_.read("labels.dat").value();
-      run.stdout_file = (dir_.path() / pdf_name).string();
-      dir_.write(pdf_name, "");
-    }
+    const std::string pdf_name = read_from_stdin_if(from_stdin, run);
     harness::Result result = harness::run(run);
     ASSERT_EQ(result.status, 0) << result.err;
     std::string text = readable_text(dir_.read(pdf_name).value_or(""));
