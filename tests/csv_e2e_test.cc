@@ -215,3 +215,46 @@ TEST_F(CsvE2e, CtrlZIsDataUnlessItEndsTheFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "ERROR: character cannot be printed : list.csv:2: column 2: U+001A\n");
 }
+
+// The export is read a block at a time: a quoted field of line breaks and doubled quotes, moved
+// across the 64 KiB mark byte by byte, reads the same from a file, from standard input and twice
+// over (--same-size); a quote left open past the mark names the line where its row began.
+TEST_F(CsvE2e, QuotedFieldAcrossABlockEdge) {
+  const std::string config = harness::source_file_path("gumsheet.cfg");
+  const size_t mark = 65536;
+  std::string filler;
+  long lines = 0;
+  for (; filler.size() < mark - 200; ++lines) filler += "Name " + std::to_string(lines) + ",Town\n";
+  const std::string field =
+      "\"Flat 2\nMain \"\"Oak\"\" St\nBuilding \"\"B\"\", 3rd floor\nEast Wing\"";
+  for (size_t shift = 0; shift < 20; shift += 2) {
+    SCOPED_TRACE(shift);
+    // The last filler row padded so that the field begins `shift` bytes before the mark's 40th.
+    const std::string head =
+        filler + std::string(mark - 40 - shift - filler.size() - 3, 'p') + ",x\n";
+    const std::string csv = head + field + ",York\nlast,row\n";
+    dir_.write("list.csv", csv);
+    harness::Result r = run_in(dir_, {"--csv", "-f", config, "A4-2x6", "list.csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string tex = dir_.read("list.tex").value_or("");
+    for (const char* text :
+         {"{Flat 2}", "Oak", "3rd floor}", "{East Wing}", "{York}", "{last}", "{row}"}) {
+      EXPECT_NE(tex.find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(run_in(dir_, {"--csv", "-f", config, "A4-2x6"}, csv).out, tex);
+    // Read twice: from a file, and from a pipe that --encoding= leaves unread before.
+    harness::Result sized =
+        run_in(dir_, {"--csv", "--same-size", "-f", config, "A4-2x6", "list.csv"});
+    ASSERT_EQ(sized.status, 0) << sized.err;
+    harness::Result piped =
+        run_in(dir_, {"--csv", "--same-size", "--encoding=utf-8", "-f", config, "A4-2x6"}, csv);
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, dir_.read("list.tex").value_or(""));
+    EXPECT_NE(piped.out, tex);  // every label as tall as the one of four lines
+
+    dir_.write("open.csv", head + "\"Flat 2\nMain St,York\nlast,row\n");
+    r = run_in(dir_, {"--csv", "-f", config, "A4-2x6", "open.csv"});
+    EXPECT_EQ(r.err,
+              "ERROR: quote not closed : open.csv:" + std::to_string(lines + 2) + ": column 1\n");
+  }
+}

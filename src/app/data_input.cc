@@ -8,7 +8,11 @@ DataInput::DataInput(std::FILE* file, const std::string& name, const RunOptions&
     : stream_(file) {
   if (!options.plain) return;
   encoding_ = options.encoding;
-  if (encoding_ != Encoding::automatic) return;
+  if (encoding_ != Encoding::automatic) {
+    // --same-size reads the data twice: a CSV export for its most lines.
+    if (options.same_size) make_rereadable(stream_, spool_, name);
+    return;
+  }
   encoding_ = detect_file_encoding(stream_, spool_, name);
   if (encoding_ != Encoding::utf8) {
     std::string note = name;

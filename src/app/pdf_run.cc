@@ -114,10 +114,9 @@ Converted convert_for_typesetting(const FileNames& files, const DataFile& data,
     TextOutput memory(spool.get());
     try {
       if (command.csv) {
-        TextInput input(data_input.stream(), data_name, command.options.input_mode(),
-                        data_input.encoding());
-        placed = convert_csv_document(input, command.csv_options, memory, sheet, settings,
-                                      command.options, &map);
+        placed = convert_csv_document(data_input.stream(), data_name, data_input.encoding(),
+                                      command.csv_options, memory, sheet, settings, command.options,
+                                      &map);
       } else {
         placed = convert_data_file(data_input.stream(), data_name, data_input.encoding(), memory,
                                    sheet, settings, command.options, &map);

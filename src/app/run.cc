@@ -19,21 +19,22 @@ namespace {
 
 // A CSV export converted into a file that takes the place of `out_file` ("-": standard output)
 // only once the whole export converted, so that a faulty file leaves no document behind.
-void convert_csv_file(TextInput& input, const std::string& out_file, const SheetType& sheet,
-                      const FormSettings& settings, const CommandLine& command) {
+void convert_csv_file(const DataInput& input, const std::string& name, const std::string& out_file,
+                      const SheetType& sheet, const FormSettings& settings,
+                      const CommandLine& command) {
   ReplacingFile out(out_file);
   long placed = 0;
   {
     TextOutput output(out.file());
-    placed =
-        convert_csv_document(input, command.csv_options, output, sheet, settings, command.options);
+    placed = convert_csv_document(input.stream(), name, input.encoding(), command.csv_options,
+                                  output, sheet, settings, command.options);
     if (!output.flush()) {
       fatal(msg::cant_write,
             out_file == standard_stream_name ? std::string(standard_output_name) : out_file);
     }
   }
   out.commit();
-  warn_if_no_label(placed, input.name(), command);
+  warn_if_no_label(placed, name, command);
 }
 
 }  // namespace
@@ -43,9 +44,7 @@ void run(const FileNames& files, const SheetType& sheet, const FormSettings& set
   DataFile data = open_data_file(files);
   DataInput data_input(data.stream, data.name, command.options);
   if (command.csv) {
-    TextInput input(data_input.stream(), data.name, command.options.input_mode(),
-                    data_input.encoding());
-    return convert_csv_file(input, files.out_file, sheet, settings, command);
+    return convert_csv_file(data_input, data.name, files.out_file, sheet, settings, command);
   }
   if (data.standard_input) {
     TextOutput output(stdout);

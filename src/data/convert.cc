@@ -10,6 +10,7 @@
 #include "text/error.h"
 #include "text/file_handle.h"
 #include "text/files.h"
+#include "text/messages.h"
 
 namespace {
 
@@ -61,43 +62,73 @@ long write_document(TextOutput& output, const SheetType& sheet, const FormSettin
   return records.placed();
 }
 
+// The export `file`, read from where it stands, as `name` in `encoding`.
+struct CsvSource {
+  std::FILE* file;
+  const std::string& name;
+  Encoding encoding;
+  InputMode mode;
+};
+
+// Reads the export twice: `count` from the start, then `convert` from the start again.
+template <typename Count>
+void count_first(const CsvSource& source, Count count) {
+  const long start = std::ftell(source.file);
+  if (start < 0) fatal(msg::cant_read, source.name);
+  {
+    TextInput input(source.file, source.name, source.mode, source.encoding);
+    count(input);
+  }
+  std::clearerr(source.file);
+  if (std::fseek(source.file, start, SEEK_SET) != 0) fatal(msg::cant_read, source.name);
+}
+
 // A CSV export whose label lines the template composes: the template is read and checked
-// against the header before anything is placed, and the rendered lines are UTF-8 plain text.
-long convert_template_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
+// against the header before any row is placed, and the rendered lines are UTF-8 plain text. One
+// row is held at a time; --same-size renders every row once before, for their most lines.
+long convert_template_document(const CsvSource& source, const CsvOptions& csv, TextOutput& output,
                                const SheetType& sheet, const FormSettings& settings,
                                const RunOptions& options, DocumentMap* map) {
   LabelTemplate label_lines(csv.template_file.empty() ? template_from_options(csv.template_lines)
                                                       : read_template_file(csv.template_file));
-  std::string bytes;
-  input.read_all(bytes);
-  const std::optional<DecodeStop>& stop = input.decode_stop();
-  const CsvTable table = read_csv_table(bytes, input.name(), csv.delimiter,
-                                        CsvEarlyEnd{stop ? &*stop : nullptr, input.encoding()});
-  label_lines.bind(table, input.name());
-  std::vector<std::vector<std::string>> rendered(table.rows.size());
-  for (size_t row = 0; row < table.rows.size(); ++row) {
-    label_lines.render(table.rows[row], input.name(), rendered[row]);
-  }
   RunOptions utf8_lines = options;
   utf8_lines.plain = true;
   utf8_lines.encoding = Encoding::utf8;
   if (options.same_size) {
-    for (const std::vector<std::string>& lines : rendered) {
-      utf8_lines.same_size_lines =
-          std::max(utf8_lines.same_size_lines, static_cast<int16_t>(lines.size()));
-    }
+    count_first(source, [&](TextInput& input) {
+      CsvTableReader rows(input, csv.delimiter);
+      label_lines.bind(rows.header(), input.name());
+      std::vector<std::string> lines;
+      for (CsvTable::Row row; rows.next(row);) {
+        lines.clear();
+        label_lines.render(row, input.name(), lines);
+        utf8_lines.same_size_lines =
+            std::max(utf8_lines.same_size_lines, static_cast<int16_t>(lines.size()));
+      }
+    });
   }
+  TextInput input(source.file, source.name, source.mode, source.encoding);
+  CsvTableReader rows(input, csv.delimiter);
+  label_lines.bind(rows.header(), input.name());
   return write_document(
       output, sheet, settings, utf8_lines, map, nullptr, [&](RecordSequencer& records) {
         LabelRecord label;
-        for (size_t row = 0; row < table.rows.size(); ++row) {
-          long line_number = table.rows[row].line;
+        std::vector<std::string> lines;
+        CsvTable::Row row, next;
+        bool more = rows.next(row);
+        for (bool first = true; more; first = false, std::swap(row, next)) {
+          lines.clear();
+          label_lines.render(row, input.name(), lines);
+          // The next row is read first: whether one follows decides a sheet change.
+          const bool follows = rows.next(next);
+          long line_number = row.line;
           label.line_count = 0;
-          for (const std::string& line : rendered[row]) {
+          for (const std::string& line : lines) {
             records.add_label_line(label, line, TextPlace(input.name(), line_number), line_number);
           }
-          if (row == 0) records.check_position(file_line(input.name(), line_number));
-          records.place_record(label, false, row + 1 < table.rows.size());
+          if (first) records.check_position(file_line(input.name(), line_number));
+          records.place_record(label, false, follows);
+          more = follows;
         }
       });
 }
@@ -115,27 +146,28 @@ long convert_document(TextInput& input, TextOutput& output, const SheetType& she
                         });
 }
 
-long convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
-                          const SheetType& sheet, const FormSettings& settings,
-                          const RunOptions& options, DocumentMap* map) {
+long convert_csv_document(std::FILE* file, const std::string& name, Encoding encoding,
+                          const CsvOptions& csv, TextOutput& output, const SheetType& sheet,
+                          const FormSettings& settings, const RunOptions& options,
+                          DocumentMap* map) {
+  const CsvSource source{file, name, encoding, options.input_mode()};
   if (csv.has_template()) {
-    return convert_template_document(input, csv, output, sheet, settings, options, map);
+    return convert_template_document(source, csv, output, sheet, settings, options, map);
   }
-  std::string bytes;
-  input.read_all(bytes);
-  const std::optional<DecodeStop>& stop = input.decode_stop();
-  const CsvEarlyEnd early_end{stop ? &*stop : nullptr, input.encoding()};
   // One row at a time: only --same-size reads the rows once before, for their most lines.
   RunOptions sized = options;
   if (options.same_size) {
-    CsvRecordReader counting(bytes, input.name(), csv, early_end);
-    for (CsvRecord row; counting.next(row);) {
-      sized.same_size_lines = std::max<int16_t>(
-          sized.same_size_lines,
-          static_cast<int16_t>(std::min<size_t>(row.lines.size(), LabelRecord::max_lines)));
-    }
+    count_first(source, [&](TextInput& input) {
+      CsvRecordReader counting(input, csv);
+      for (CsvRecord row; counting.next(row);) {
+        sized.same_size_lines = std::max<int16_t>(
+            sized.same_size_lines,
+            static_cast<int16_t>(std::min<size_t>(row.lines.size(), LabelRecord::max_lines)));
+      }
+    });
   }
-  CsvRecordReader rows(bytes, input.name(), csv, early_end);
+  TextInput input(file, name, source.mode, encoding);
+  CsvRecordReader rows(input, csv);
   return write_document(
       output, sheet, settings, sized, map, nullptr, [&](RecordSequencer& records) {
         LabelRecord label;

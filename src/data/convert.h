@@ -33,8 +33,10 @@ long convert_data_file(std::FILE* file, const std::string& name, Encoding encodi
                        const RunOptions& options, DocumentMap* map = nullptr,
                        TextOutput* typeset_copy = nullptr);
 
-// The same for the CSV export on `input`, read whole first: each row a record at the running
-// position, its lines plain text.
-long convert_csv_document(TextInput& input, const CsvOptions& csv, TextOutput& output,
-                          const SheetType& sheet, const FormSettings& settings,
-                          const RunOptions& options, DocumentMap* map = nullptr);
+// The same for the CSV export `file` (named `name`, decoded from `encoding`), read from where it
+// stands a block at a time: each row a record at the running position, its lines plain text.
+// With options.same_size the export is read twice, so `file` must be able to seek back.
+long convert_csv_document(std::FILE* file, const std::string& name, Encoding encoding,
+                          const CsvOptions& csv, TextOutput& output, const SheetType& sheet,
+                          const FormSettings& settings, const RunOptions& options,
+                          DocumentMap* map = nullptr);

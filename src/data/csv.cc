@@ -36,13 +36,60 @@ std::string_view column_name(const std::vector<std::string>& header, size_t colu
   return column >= 1 && column <= header.size() ? std::string_view(header[column - 1]) : "";
 }
 
-// Splits the bytes into rows of fields, one pass, keeping the count of lines.
+// The first row's counts of each delimiter outside quotes; false when the bytes end before the
+// row does (a line break outside quotes ends it).
+bool count_first_row(std::string_view bytes, std::array<long, delimiters.size()>& counts) {
+  bool field_start = true;
+  size_t pos = 0;
+  while (pos < bytes.size() && !is_break(bytes[pos])) {
+    char byte = bytes[pos++];
+    if (byte == '"' && field_start) {
+      // A quoted field: its delimiters and line breaks are text.
+      while (pos < bytes.size()) {
+        if (bytes[pos++] != '"') continue;
+        if (pos == bytes.size() || bytes[pos] != '"') break;
+        ++pos;
+      }
+      field_start = false;
+      continue;
+    }
+    size_t which = delimiters.find(byte);
+    field_start = which != std::string_view::npos;
+    if (field_start) ++counts[which];
+  }
+  return pos < bytes.size();
+}
+
+// Splits the bytes into rows of fields, one pass, keeping the count of lines. The bytes are in
+// memory, or pulled from a stream a block at a time into a window of which only the field being
+// read is kept.
 class RowReader {
  public:
   // `header` names the columns in messages once it holds the header's names.
-  RowReader(std::string_view bytes, std::string_view file, char delimiter, CsvEarlyEnd early_end,
+  RowReader(std::string_view bytes, std::string_view file, CsvEarlyEnd early_end,
             const std::vector<std::string>& header)
-      : bytes_(bytes), file_(file), delimiter_(delimiter), early_end_(early_end), header_(header) {}
+      : bytes_(bytes), file_(file), early_end_(early_end), header_(header) {}
+  RowReader(TextInput& input, size_t block, const std::vector<std::string>& header)
+      : file_(input.name()), input_(&input), block_(block == 0 ? 1 : block), header_(header) {}
+
+  // The delimiter found from the first row, which is read into the window for it.
+  char detect_delimiter() {
+    std::array<long, delimiters.size()> counts{};
+    for (size_t wanted = block_; !count_first_row(bytes_.substr(pos_), counts); wanted *= 2) {
+      counts = {};
+      // Read on until the window doubles, so that a long first row is scanned a few times only.
+      const size_t had = bytes_.size() - pos_;
+      bool ended = false;
+      while (!ended && bytes_.size() - pos_ < had + wanted) ended = !read_block();
+      if (ended) {
+        count_first_row(bytes_.substr(pos_), counts);  // the whole text is one row
+        break;
+      }
+    }
+    return choose_delimiter(counts);
+  }
+
+  void set_delimiter(char delimiter) { delimiter_ = delimiter; }
 
   // Reads the next row into fields[0, count), reusing the fields' storage, and sets `line` to
   // where the row began. False at the end of the bytes.
@@ -64,12 +111,46 @@ class RowReader {
     }
   }
 
+  static char choose_delimiter(const std::array<long, delimiters.size()>& counts) {
+    size_t best = 0;
+    for (size_t i = 1; i < counts.size(); ++i) {
+      if (counts[i] > counts[best]) best = i;
+    }
+    return delimiters[best];
+  }
+
  private:
+  // Whether the byte `ahead` of the current one is there, reading more of a stream for it.
+  bool has(size_t ahead) {
+    while (pos_ + ahead >= bytes_.size()) {
+      if (!read_block()) return false;
+    }
+    return true;
+  }
+
+  // Appends a block of the stream to the window, dropping the bytes already read; false at the
+  // stream's end (and always for bytes in memory).
+  bool read_block() {
+    if (input_ == nullptr) return false;
+    window_.erase(0, pos_);
+    pos_ = 0;
+    size_t kept = window_.size();
+    window_.resize(kept + block_);
+    size_t count = input_->read(window_.data() + kept, block_);
+    window_.resize(kept + count);
+    bytes_ = window_;
+    return count != 0;
+  }
+
   // Whether the bytes are all read; where they end early, the bytes the file's encoding cannot
   // read are reported here, in the line and field reached.
-  bool at_end() const {
-    if (pos_ < bytes_.size()) return false;
-    if (early_end_.stop != nullptr) {
+  bool at_end() {
+    if (has(0)) return false;
+    if (input_ != nullptr) {
+      if (const std::optional<DecodeStop>& stop = input_->decode_stop()) {
+        decode_error(*stop, input_->encoding(), here(line_));
+      }
+    } else if (early_end_.stop != nullptr) {
       decode_error(*early_end_.stop, early_end_.encoding, here(line_));
     }
     return true;
@@ -81,7 +162,7 @@ class RowReader {
 
   // Passes a LF, a CR LF or a lone CR.
   void skip_break() {
-    if (bytes_[pos_] == '\r' && pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '\n') ++pos_;
+    if (bytes_[pos_] == '\r' && has(1) && bytes_[pos_ + 1] == '\n') ++pos_;
     ++pos_;
     ++line_;
   }
@@ -90,13 +171,13 @@ class RowReader {
   void read_field(Field& field, long row_line) {
     field.text.clear();
     field.line = line_;
-    if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
+    if (has(0) && bytes_[pos_] == '"') {
       ++pos_;
       for (;;) {
         if (at_end()) fatal(msg::csv_quote_open, describe(here(row_line)));
         char byte = bytes_[pos_];
         if (byte == '"') {
-          if (pos_ + 1 < bytes_.size() && bytes_[pos_ + 1] == '"') {
+          if (has(1) && bytes_[pos_ + 1] == '"') {
             field.text.push_back('"');
             pos_ += 2;
             continue;
@@ -116,16 +197,22 @@ class RowReader {
       }
     }
     // An unquoted field, or whatever follows the closing quote: text, quotes included.
-    size_t end = pos_;
-    while (end < bytes_.size() && bytes_[end] != delimiter_ && !is_break(bytes_[end])) ++end;
-    field.text.append(bytes_.substr(pos_, end - pos_));
-    pos_ = end;
+    while (has(0)) {
+      size_t end = pos_;
+      while (end < bytes_.size() && bytes_[end] != delimiter_ && !is_break(bytes_[end])) ++end;
+      field.text.append(bytes_.substr(pos_, end - pos_));
+      pos_ = end;
+      if (end < bytes_.size()) break;
+    }
   }
 
-  std::string_view bytes_;
+  std::string_view bytes_;  // the bytes in memory, or the window
   std::string_view file_;
-  char delimiter_;
+  char delimiter_ = ',';
   CsvEarlyEnd early_end_;
+  TextInput* input_ = nullptr;
+  size_t block_ = 0;
+  std::string window_;
   const std::vector<std::string>& header_;
   size_t pos_ = 0;
   long line_ = 1;
@@ -203,29 +290,8 @@ CsvColumns parse_csv_columns(std::string_view list) {
 
 char detect_csv_delimiter(std::string_view bytes) {
   std::array<long, delimiters.size()> counts{};
-  bool field_start = true;
-  size_t pos = 0;
-  while (pos < bytes.size() && !is_break(bytes[pos])) {
-    char byte = bytes[pos++];
-    if (byte == '"' && field_start) {
-      // A quoted field: its delimiters and line breaks are text.
-      while (pos < bytes.size()) {
-        if (bytes[pos++] != '"') continue;
-        if (pos == bytes.size() || bytes[pos] != '"') break;
-        ++pos;
-      }
-      field_start = false;
-      continue;
-    }
-    size_t which = delimiters.find(byte);
-    field_start = which != std::string_view::npos;
-    if (field_start) ++counts[which];
-  }
-  size_t best = 0;
-  for (size_t i = 1; i < counts.size(); ++i) {
-    if (counts[i] > counts[best]) best = i;
-  }
-  return delimiters[best];
+  count_first_row(bytes, counts);
+  return RowReader::choose_delimiter(counts);
 }
 
 struct CsvRecordReader::Rows {
@@ -235,22 +301,32 @@ struct CsvRecordReader::Rows {
 
 CsvRecordReader::CsvRecordReader(std::string_view bytes, std::string_view file,
                                  const CsvOptions& options, CsvEarlyEnd early_end)
-    : file_(file) {
-  char delimiter = options.delimiter != 0 ? options.delimiter : detect_csv_delimiter(bytes);
-  rows_ = std::make_unique<Rows>(
-      Rows{RowReader(bytes, file, delimiter, early_end, header_.header), {}});
+    : file_(file),
+      rows_(std::make_unique<Rows>(Rows{RowReader(bytes, file, early_end, header_.header), {}})) {
+  start(options);
+}
+
+CsvRecordReader::CsvRecordReader(TextInput& input, const CsvOptions& options, size_t block)
+    : file_(input.name()),
+      rows_(std::make_unique<Rows>(Rows{RowReader(input, block, header_.header), {}})) {
+  start(options);
+}
+
+void CsvRecordReader::start(const CsvOptions& options) {
+  RowReader& reader = rows_->reader;
+  reader.set_delimiter(options.delimiter != 0 ? options.delimiter : reader.detect_delimiter());
   size_t count = 0;
   long line = 1;
   // The fields taken from each row, by index; none: all of them.
   const CsvColumns& columns = options.columns;
   if (!columns.names.empty() || options.header) {
-    if (!rows_->reader.next(rows_->fields, count, line)) count = 0;
+    if (!reader.next(rows_->fields, count, line)) count = 0;
     for (size_t i = 0; i < count; ++i) {
       header_.header.emplace_back(trim(rows_->fields[i].text, scan_spaces));
     }
   }
   for (const std::string& name : columns.names) {
-    chosen_.push_back(find_csv_column(header_.header, name, file, line));
+    chosen_.push_back(find_csv_column(header_.header, name, file_, line));
   }
   for (long number : columns.numbers) chosen_.push_back(static_cast<size_t>(number - 1));
 }
@@ -292,24 +368,62 @@ TextPlace place_of(const CsvLine& line, const CsvLabels& labels, std::string_vie
   return TextPlace(file, line.line, line.column, column_name(labels.header, line.column));
 }
 
-CsvTable read_csv_table(std::string_view bytes, std::string_view file, char delimiter,
-                        CsvEarlyEnd early_end) {
-  CsvTable table;
-  RowReader reader(bytes, file, delimiter != 0 ? delimiter : detect_csv_delimiter(bytes), early_end,
-                   table.names);
+struct CsvTableReader::Rows {
+  RowReader reader;
   std::vector<Field> fields;
+};
+
+CsvTableReader::CsvTableReader(std::string_view bytes, std::string_view file, char delimiter,
+                               CsvEarlyEnd early_end)
+    : rows_(std::make_unique<Rows>(Rows{RowReader(bytes, file, early_end, header_.names), {}})) {
+  rows_->reader.set_delimiter(delimiter != 0 ? delimiter : detect_csv_delimiter(bytes));
+  start();
+}
+
+CsvTableReader::CsvTableReader(TextInput& input, char delimiter, size_t block)
+    : rows_(std::make_unique<Rows>(Rows{RowReader(input, block, header_.names), {}})) {
+  RowReader& reader = rows_->reader;
+  reader.set_delimiter(delimiter != 0 ? delimiter : reader.detect_delimiter());
+  start();
+}
+
+CsvTableReader::~CsvTableReader() = default;
+
+void CsvTableReader::start() {
   size_t count = 0;
   long line = 1;
-  if (reader.next(fields, count, line)) {
-    table.header_line = line;
-    for (size_t i = 0; i < count; ++i) table.names.emplace_back(trim(fields[i].text, scan_spaces));
+  if (rows_->reader.next(rows_->fields, count, line)) {
+    header_.header_line = line;
+    for (size_t i = 0; i < count; ++i) {
+      header_.names.emplace_back(trim(rows_->fields[i].text, scan_spaces));
+    }
   }
-  while (reader.next(fields, count, line)) {
+}
+
+bool CsvTableReader::next(CsvTable::Row& row) {
+  std::vector<Field>& fields = rows_->fields;
+  size_t count = 0;
+  long line = 1;
+  while (rows_->reader.next(fields, count, line)) {
     bool blank = true;
     for (size_t i = 0; i < count && blank; ++i) blank = is_blank(fields[i].text);
     if (blank) continue;
-    table.rows.push_back(CsvTable::Row{line, {fields.begin(), fields.begin() + count}});
+    row.line = line;
+    row.fields.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      row.fields[i].text.assign(fields[i].text);
+      row.fields[i].line = fields[i].line;
+    }
+    return true;
   }
+  return false;
+}
+
+CsvTable read_csv_table(std::string_view bytes, std::string_view file, char delimiter,
+                        CsvEarlyEnd early_end) {
+  CsvTableReader reader(bytes, file, delimiter, early_end);
+  CsvTable table = reader.header();
+  for (CsvTable::Row row; reader.next(row);) table.rows.push_back(std::move(row));
   return table;
 }
 

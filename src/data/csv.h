@@ -1,5 +1,6 @@
-// The CSV reader of the --csv mode: turns a spreadsheet export, read whole, into label records,
-// one per row, each line of a chosen field a label line.
+// The CSV reader of the --csv mode: turns a spreadsheet export into label records, one per row,
+// each line of a chosen field a label line. The export is read in memory or pulled from a stream
+// a block at a time, one row held at once.
 //
 // Fields follow RFC 4180: a field that begins with a double quote runs to the closing quote and
 // may hold the delimiter, line breaks and doubled quotes (one quote each). Two leniencies, both
@@ -17,6 +18,7 @@
 
 #include "text/decoder.h"
 #include "text/place.h"
+#include "text/text_input.h"
 
 struct CsvColumns {
   // At most one of the two is set; with neither, every field of a row is taken.
@@ -54,6 +56,9 @@ struct CsvLabels {
   std::vector<std::string> header;  // the first row's names, trimmed
   std::vector<CsvRecord> records;
 };
+
+// The size of the blocks a reader pulls from a stream.
+constexpr size_t csv_block_bytes = size_t{1} << 16;
 
 // Where the text ends early: at bytes of the file that its encoding cannot read.
 struct CsvEarlyEnd {
@@ -109,6 +114,9 @@ class CsvRecordReader {
  public:
   CsvRecordReader(std::string_view bytes, std::string_view file, const CsvOptions& options,
                   CsvEarlyEnd early_end = {});
+  // Pulls the text from `input` (named as it names itself) in blocks of `block` bytes; where the
+  // input ends early, its decoding stopped at bytes its encoding cannot read.
+  CsvRecordReader(TextInput& input, const CsvOptions& options, size_t block = csv_block_bytes);
   ~CsvRecordReader();
   CsvRecordReader(const CsvRecordReader&) = delete;
   CsvRecordReader& operator=(const CsvRecordReader&) = delete;
@@ -124,6 +132,8 @@ class CsvRecordReader {
   std::string_view file_;
   std::vector<size_t> chosen_;
   std::unique_ptr<Rows> rows_;
+
+  void start(const CsvOptions& options);
 };
 
 // Where the label line `line` of an export stands, for messages: its line, column and header
@@ -135,6 +145,30 @@ TextPlace place_of(const CsvLine& line, const CsvLabels& labels, std::string_vie
 // stops short.
 CsvTable read_csv_table(std::string_view bytes, std::string_view file, char delimiter,
                         CsvEarlyEnd early_end = {});
+
+// The same one row at a time: the header is read on construction (a table without rows), each
+// row after it by next(), rows that are empty or hold only white space left out.
+class CsvTableReader {
+ public:
+  CsvTableReader(std::string_view bytes, std::string_view file, char delimiter,
+                 CsvEarlyEnd early_end = {});
+  // Pulls the text from `input` in blocks of `block` bytes, as CsvRecordReader does.
+  CsvTableReader(TextInput& input, char delimiter, size_t block = csv_block_bytes);
+  ~CsvTableReader();
+  CsvTableReader(const CsvTableReader&) = delete;
+  CsvTableReader& operator=(const CsvTableReader&) = delete;
+
+  // Reads the next row into `row`, reusing its storage; false at the end of the text.
+  bool next(CsvTable::Row& row);
+  const CsvTable& header() const { return header_; }
+
+ private:
+  struct Rows;
+  CsvTable header_;  // without rows
+  std::unique_ptr<Rows> rows_;
+
+  void start();
+};
 
 // The index in `names` (a header's, as CsvTable holds them) of the column `wanted` names, compared
 // exactly after trimming (the names are UTF-8 in every encoding of the file). A name the header

@@ -8,6 +8,7 @@
 #include "fixtures.h"
 #include "harness.h"
 #include "text/error.h"
+#include "text/text_input.h"
 
 namespace {
 
@@ -185,6 +186,55 @@ TEST(Csv, Errors) {
   EXPECT_EQ(read(x254 + "\n"), "1:" + x254);
   EXPECT_EQ(read("1,2,3,4,5,6,7,8,9,10,,\n"), "1:1|2|3|4|5|6|7|8|9|10");
   EXPECT_EQ(read(eleven, with_columns("11,1")), "1:11|1");
+}
+
+// A stream read a few bytes at a time: fields, quotes and line breaks cut at every place, the
+// first row read for its delimiter, and errors naming the same places as from memory.
+TEST(Csv, StreamReadInBlocks) {
+  const std::string x254(254, 'x');
+  const struct {
+    std::string bytes;
+    Encoding encoding;
+    std::string records;  // or the error
+  } cases[] = {
+      {"\"Flat 2\r\nMain St\",York\n\"say \"\"hi\"\"\",\"\"\"\"\n", Encoding::automatic,
+       "1:Flat 2|Main St|York / 3:say \"hi\"|\""},
+      {"a;\"b;c\nd,e\";f\rg\n", Encoding::automatic, "1:a|b;c|d,e|f / 3:g"},
+      {"\"a\"b \"c\",d", Encoding::automatic, "1:ab \"c\"|d"},
+      {"\n,,\n\"\"\"\"\n", Encoding::automatic, "3:\""},
+      {"a\nb,\"open\nc\n", Encoding::automatic, "ERROR: quote not closed : list.csv:2: column 2\n"},
+      {"a\n\"b\n" + x254 + "x\",c\n", Encoding::automatic,
+       "ERROR: label line too long : list.csv:3: column 1\n"},
+      {"a,b\nc,\"d\ne\xFF\"\n", Encoding::utf8,
+       "ERROR: not UTF-8 : list.csv:3: column 2: byte 2 (0xFF)\n"},
+  };
+  for (size_t block : {size_t{1}, size_t{2}, size_t{3}, csv_block_bytes}) {
+    for (const auto& c : cases) {
+      std::string records;
+      std::string error = error_of([&] {
+        TextInput input(c.bytes, "list.csv", InputMode::lossless, c.encoding);
+        CsvRecordReader reader(input, {}, block);
+        CsvLabels labels;
+        for (CsvRecord record; reader.next(record);) labels.records.push_back(record);
+        records = show(labels);
+      });
+      EXPECT_EQ(error == "(none)" ? records : error, c.records) << block << ": " << c.bytes;
+    }
+  }
+  // The rows of a table too, after its header.
+  for (size_t block : {size_t{1}, size_t{2}, size_t{3}, csv_block_bytes}) {
+    TextInput input(std::string_view("Name;Note\n\"A\";\"x\ny\"\n;\n\"B\"\"\";z"), "t.csv",
+                    InputMode::lossless);
+    CsvTableReader reader(input, 0, block);
+    std::string text;
+    for (CsvTable::Row row; reader.next(row);) {
+      text += std::to_string(row.line) + ":";
+      for (const CsvField& field : row.fields)
+        text += field.text + "@" + std::to_string(field.line) + "|";
+    }
+    EXPECT_EQ(reader.header().names, (std::vector<std::string>{"Name", "Note"})) << block;
+    EXPECT_EQ(text, "2:A@2|x\ny@2|5:B\"@5|z@5|") << block;
+  }
 }
 
 // The fixtures of the end-to-end tests hold what they are said to hold.

@@ -49,6 +49,28 @@ Encoding detect_file_encoding(std::FILE*& file, FileHandle& spool, const std::st
   return detector.decide();
 }
 
+void make_rereadable(std::FILE*& file, FileHandle& spool, const std::string& name) {
+  long start = 0;
+  if (can_seek(file, start)) return;
+  spool.reset(std::tmpfile());
+  if (!spool) fatal(msg::cant_write, "a temporary file");
+  char block[1 << 16];
+  for (;;) {
+    size_t count = std::fread(block, 1, sizeof block, file);
+    if (count == 0) {
+      if (std::ferror(file)) fatal(msg::cant_read, name);
+      break;
+    }
+    if (std::fwrite(block, 1, count, spool.get()) != count) {
+      fatal(msg::cant_write, "a temporary file");
+    }
+  }
+  if (std::fflush(spool.get()) != 0 || std::fseek(spool.get(), 0, SEEK_SET) != 0) {
+    fatal(msg::cant_write, "a temporary file");
+  }
+  file = spool.get();
+}
+
 Encoding detect_encoding(std::string_view bytes) {
   EncodingDetector detector;
   detector.feed(bytes);

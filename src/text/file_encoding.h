@@ -14,5 +14,9 @@
 // `name` is shown when a read or the copy fails.
 Encoding detect_file_encoding(std::FILE*& file, FileHandle& spool, const std::string& name);
 
+// Makes `file` one that can be read again from where it stands: one that cannot seek (a pipe) is
+// copied into `spool`, a temporary file left at its start, and `file` becomes it.
+void make_rereadable(std::FILE*& file, FileHandle& spool, const std::string& name);
+
 // The same for bytes in memory.
 Encoding detect_encoding(std::string_view bytes);

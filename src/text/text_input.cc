@@ -140,6 +140,14 @@ size_t TextInput::read_line(char* buffer, size_t size) {
   return count;
 }
 
+size_t TextInput::read(char* out, size_t size) {
+  if (size == 0 || !fill()) return 0;
+  size_t take = std::min(size, static_cast<size_t>(end_ - begin_));
+  std::memcpy(out, begin_, take);
+  begin_ += take;
+  return take;
+}
+
 void TextInput::read_all(std::string& bytes) {
   while (fill()) {
     bytes.append(begin_, end_);

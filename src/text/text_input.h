@@ -38,6 +38,9 @@ class TextInput {
   // Returns false at the end of the data, leaving `line` unchanged.
   bool read_line(std::string& line);
 
+  // The fread contract: reads at most `size` bytes into `out`; 0 at the end of the data.
+  size_t read(char* out, size_t size);
+
   // Reads the rest of the data, whole, into `bytes`.
   void read_all(std::string& bytes);
 
