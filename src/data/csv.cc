@@ -76,6 +76,7 @@ class RowReader {
   char detect_delimiter() {
     std::array<long, delimiters.size()> counts{};
     for (size_t wanted = block_; !count_first_row(bytes_.substr(pos_), counts); wanted *= 2) {
+      if (input_ == nullptr) break;  // bytes in memory are all there is
       counts = {};
       // Read on until the window doubles, so that a long first row is scanned a few times only.
       const size_t had = bytes_.size() - pos_;
