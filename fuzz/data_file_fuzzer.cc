@@ -86,12 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plain_text.plain = true;
   convert_memory(bytes, plain_text);
   try {
-    TextInput csv(bytes, "fuzz.csv", InputMode::lossless);
-    csv.decode_from(detect_encoding(bytes));
+    std::string copy(bytes);
+    FileHandle csv(::fmemopen(copy.data(), copy.size(), "rb"));
+    if (!csv) return 0;
     std::string document;
     TextOutput output(document);
-    convert_csv_document(csv, CsvOptions{}, output, fixtures::small_sheet(), FormSettings{},
-                         plain_text);
+    convert_csv_document(csv.get(), "fuzz.csv", detect_encoding(bytes), CsvOptions{}, output,
+                         fixtures::small_sheet(), FormSettings{}, plain_text);
   } catch (const FatalError& error) {
     if (!std::string_view(error.what()).starts_with("ERROR: "))
       fuzz::fail("a CSV error without its form");
