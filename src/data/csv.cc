@@ -92,6 +92,16 @@ class RowReader {
 
   void set_delimiter(char delimiter) { delimiter_ = delimiter; }
 
+  // As next, passing over rows whose every field is blank (a spreadsheet's empty rows).
+  bool next_filled(std::vector<Field>& fields, size_t& count, long& line) {
+    while (next(fields, count, line)) {
+      bool blank = true;
+      for (size_t i = 0; i < count && blank; ++i) blank = is_blank(fields[i].text);
+      if (!blank) return true;
+    }
+    return false;
+  }
+
   // Reads the next row into fields[0, count), reusing the fields' storage, and sets `line` to
   // where the row began. False at the end of the bytes.
   bool next(std::vector<Field>& fields, size_t& count, long& line) {
@@ -338,22 +348,17 @@ bool CsvRecordReader::next(CsvRecord& record) {
   std::vector<Field>& fields = rows_->fields;
   size_t count = 0;
   long line = 1;
-  while (rows_->reader.next(fields, count, line)) {
-    bool blank = true;
-    for (size_t i = 0; i < count && blank; ++i) blank = is_blank(fields[i].text);
-    if (blank) continue;
-    record.line = line;
-    record.lines.clear();
-    if (chosen_.empty()) {
-      for (size_t i = 0; i < count; ++i) add_field(fields[i], i + 1, file_, header_.header, record);
-    } else {
-      for (size_t index : chosen_) {
-        if (index < count) add_field(fields[index], index + 1, file_, header_.header, record);
-      }
+  if (!rows_->reader.next_filled(fields, count, line)) return false;
+  record.line = line;
+  record.lines.clear();
+  if (chosen_.empty()) {
+    for (size_t i = 0; i < count; ++i) add_field(fields[i], i + 1, file_, header_.header, record);
+  } else {
+    for (size_t index : chosen_) {
+      if (index < count) add_field(fields[index], index + 1, file_, header_.header, record);
     }
-    return true;
   }
-  return false;
+  return true;
 }
 
 CsvLabels read_csv(std::string_view bytes, std::string_view file, const CsvOptions& options,
@@ -405,19 +410,14 @@ bool CsvTableReader::next(CsvTable::Row& row) {
   std::vector<Field>& fields = rows_->fields;
   size_t count = 0;
   long line = 1;
-  while (rows_->reader.next(fields, count, line)) {
-    bool blank = true;
-    for (size_t i = 0; i < count && blank; ++i) blank = is_blank(fields[i].text);
-    if (blank) continue;
-    row.line = line;
-    row.fields.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-      row.fields[i].text.assign(fields[i].text);
-      row.fields[i].line = fields[i].line;
-    }
-    return true;
+  if (!rows_->reader.next_filled(fields, count, line)) return false;
+  row.line = line;
+  row.fields.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    row.fields[i].text.assign(fields[i].text);
+    row.fields[i].line = fields[i].line;
   }
-  return false;
+  return true;
 }
 
 CsvTable read_csv_table(std::string_view bytes, std::string_view file, char delimiter,
