@@ -1,8 +1,10 @@
 // --pdf: the document is converted in memory, written as usual, then typeset into a PDF.
 #include "app/pdf_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -72,23 +74,21 @@ std::string comment_warnings(const std::vector<LabelLine>& labels, std::string_v
   return warnings;
 }
 
-// The whole of the temporary file `file`, read in one piece of its exact size.
-std::string read_back(std::FILE* file) {
-  std::string bytes;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    long size = std::ftell(file);
-    if (size > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-      bytes.resize(static_cast<size_t>(size));
-      if (std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size()) return bytes;
-    }
-    if (size == 0) return bytes;
+// Writes the whole of `document` as file `name`, replacing what it held.
+void write_copy(const std::string& name, const pdf::TexDocument& document) {
+  const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) fatal_errno(msg::cant_open, name);
+  const bool written = document.copy_to(out, document.whole());
+  const int error = errno;
+  if (::close(out) != 0 || !written) {
+    if (!written) errno = error;
+    fatal_errno(msg::cant_write, name);
   }
-  fatal(msg::cant_read, "a temporary file");
 }
 
-// The converted document, the map of it and the count of labels placed.
+// The converted document, in its file, the map of it and the count of labels placed.
 struct Converted {
-  std::string document;
+  std::optional<pdf::TexDocument> document;
   DocumentMap map;
   long placed = 0;
 };
@@ -100,11 +100,10 @@ Converted convert_for_typesetting(const FileNames& files, const DataFile& data,
                                   const FormSettings& settings, const CommandLine& command) {
   const bool from_stdin = data.standard_input;
   const std::string& data_name = data.name;
-  // The document TeX typesets, in memory. Plain text is written so in the .tex file as well; the
-  // LaTeX of a data file keeps its classic form there, written straight to the file (nowhere
-  // for standard input), while the copy for TeX is made beside it. The copy is written to a
-  // temporary file first and read back at its exact size: grown in memory block by block, it
-  // would briefly need three times its size.
+  // The document TeX typesets, in a temporary file that the pieces are copied from. Plain text
+  // is written so in the .tex file as well; the LaTeX of a data file keeps its classic form
+  // there, written straight to the file (nowhere for standard input), while the copy for TeX is
+  // made beside it.
   FileHandle spool(std::tmpfile());
   if (!spool) fatal(msg::cant_write, "a temporary file");
   Converted converted;
@@ -125,7 +124,9 @@ Converted convert_for_typesetting(const FileNames& files, const DataFile& data,
       // As without --pdf, what was converted before the error is kept in the .tex file; a CSV
       // export leaves none.
       memory.flush();
-      if (!from_stdin && !command.csv) write_whole_file(files.out_file, read_back(spool.get()));
+      if (!from_stdin && !command.csv) {
+        write_copy(files.out_file, pdf::TexDocument(std::move(spool)));
+      }
       throw;
     }
     if (!memory.flush()) fatal(msg::cant_write, "a temporary file");
@@ -144,12 +145,8 @@ Converted convert_for_typesetting(const FileNames& files, const DataFile& data,
   }
   // The map grew with the labels; held through the typesetting, it is kept at its size.
   map.labels.shrink_to_fit();
-  std::string& document = converted.document;
-  document = read_back(spool.get());
-  spool.reset();
-  if (!from_stdin && (command.csv || command.options.plain)) {
-    write_whole_file(files.out_file, document);
-  }
+  const pdf::TexDocument& document = converted.document.emplace(std::move(spool));
+  if (!from_stdin && (command.csv || command.options.plain)) write_copy(files.out_file, document);
 
   return converted;
 }
@@ -172,21 +169,20 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   DataInput data_input(data.stream, data_name, command.options);
 
   Converted converted = convert_for_typesetting(files, data, data_input, sheet, settings, command);
-  std::string& document = converted.document;
   DocumentMap& map = converted.map;
   const long placed = converted.placed;
 
   warn_if_no_label(placed, data_name, command);
 
   const bool platex = is_platex_class(settings.documentstyle);
-  const bool utf8 = utf8_error(document) == std::string::npos;
+  const bool utf8 = pdf::is_utf8(*converted.document);
   if (platex && !command.options.plain && !utf8) check_shift_jis_text(map.labels, data_name);
   if (!command.options.plain) {
     std::fputs(comment_warnings(map.labels, data_name, platex && !utf8).c_str(), stderr);
   }
   TypesetJob job;
   job.utf8 = utf8;
-  job.document = std::move(document);
+  job.document_file = std::move(converted.document);
   job.tex_name = from_stdin ? std::string(standard_stream_name) : files.out_file;
   job.data_name = data_name;
   job.pdf_path = from_stdin ? std::string() : pdf_file_name(files.out_file);

@@ -10,14 +10,16 @@
 
 #include "form/sheet.h"
 #include "latex/document_map.h"
+#include "pdf/tex_document.h"
 
 struct TypesetJob {
-  std::string document;      // the whole text TeX typesets
-  std::optional<bool> utf8;  // whether `document` is valid UTF-8, when known
-  std::string tex_name;      // the .tex file's name for messages ("-" for standard output)
-  std::string data_name;     // the data file's name for messages ("standard input" for stdin)
-  std::string pdf_path;      // where the PDF goes; empty: standard output
-  std::string log_path;      // where TeX's log of a failure is kept; empty: in the scratch folder
+  std::string document;  // the whole text TeX typesets, when it is held in memory
+  std::optional<pdf::TexDocument> document_file;  // else the file that holds it
+  std::optional<bool> utf8;                       // whether the document is valid UTF-8, when known
+  std::string tex_name;   // the .tex file's name for messages ("-" for standard output)
+  std::string data_name;  // the data file's name for messages ("standard input" for stdin)
+  std::string pdf_path;   // where the PDF goes; empty: standard output
+  std::string log_path;   // where TeX's log of a failure is kept; empty: in the scratch folder
   DocumentMap map;        // where its sheets and label lines stand; without sheets: typeset whole
   int jobs = 0;           // pieces typeset at once; 0: the cores this process may use
   long time_limit = 0;    // CPU seconds each program may use; 0: a minute and 2 s a sheet
@@ -26,7 +28,8 @@ struct TypesetJob {
   bool latex_lines = false;       // label lines are LaTeX: an error in one says what --plain does
 };
 
-// Typesets `job.document` into `job.pdf_path` (or standard output) and returns the warnings about
-// label lines that TeX's logs hold, one line each (see pdf::line_warnings). On any failure throws
-// FatalError, leaves an older PDF at `pdf_path` untouched and names where TeX's log was kept.
+// Typesets the job's document into `job.pdf_path` (or standard output) and returns the warnings
+// about label lines that TeX's logs hold, one line each (see pdf::line_warnings). On any failure
+// throws FatalError, leaves an older PDF at `pdf_path` untouched and names where TeX's log was
+// kept.
 std::vector<std::string> typeset_pdf(const TypesetJob& job);

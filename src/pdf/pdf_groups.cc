@@ -26,41 +26,52 @@ std::vector<uint32_t> joined(const std::vector<uint32_t>& a, const std::vector<u
 }  // namespace
 
 PieceCharacters piece_characters(std::string_view sheets, bool utf8) {
-  PieceCharacters piece;
-  piece.bytes = sheets.size();
-  // One bit a character of the Basic Multilingual Plane (every kanji, and every Shift_JIS code);
-  // the rare ones beyond it in a list.
-  std::vector<uint64_t> seen(0x10000 / 64);
-  std::vector<uint32_t> beyond;
+  CharacterGatherer gatherer(utf8);
+  gatherer.add(sheets);
+  return gatherer.result();
+}
+
+void CharacterGatherer::add(std::string_view block) {
+  bytes_ += block.size();
   auto note = [&](uint32_t code) {
     if (code < 0x10000) {
-      seen[code / 64] |= uint64_t{1} << (code % 64);
+      seen_[code / 64] |= uint64_t{1} << (code % 64);
     } else {
-      beyond.push_back(code);
+      beyond_.push_back(code);
     }
   };
-  const auto* bytes = reinterpret_cast<const unsigned char*>(sheets.data());
-  const size_t size = sheets.size();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+  const size_t size = block.size();
   for (size_t at = 0; at < size;) {
     if (bytes[at] < 0x80) {
       ++at;
       continue;
     }
-    if (!utf8) {
+    if (!utf8_) {
       note(at + 1 < size ? uint32_t{bytes[at]} << 8 | bytes[at + 1] : bytes[at]);
       at += 2;
       continue;
     }
     char32_t code = 0;
-    size_t length = utf8_sequence(sheets, at, code);
+    size_t length = utf8_sequence(block, at, code);
     note(static_cast<uint32_t>(code));
     at += length > 0 ? length : 1;
   }
-  for (uint32_t word = 0; word < seen.size(); ++word) {
-    for (uint64_t bits = seen[word]; bits != 0; bits &= bits - 1) {
+  if (beyond_.size() > 4096) {
+    std::sort(beyond_.begin(), beyond_.end());
+    beyond_.erase(std::unique(beyond_.begin(), beyond_.end()), beyond_.end());
+  }
+}
+
+PieceCharacters CharacterGatherer::result() const {
+  PieceCharacters piece;
+  piece.bytes = bytes_;
+  for (uint32_t word = 0; word < seen_.size(); ++word) {
+    for (uint64_t bits = seen_[word]; bits != 0; bits &= bits - 1) {
       piece.characters.push_back(word * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
     }
   }
+  std::vector<uint32_t> beyond = beyond_;
   std::sort(beyond.begin(), beyond.end());
   beyond.erase(std::unique(beyond.begin(), beyond.end()), beyond.end());
   piece.characters.insert(piece.characters.end(), beyond.begin(), beyond.end());

@@ -23,6 +23,23 @@ struct PieceCharacters {
 
 PieceCharacters piece_characters(std::string_view sheets, bool utf8);
 
+// The same, gathered from the sheets' bytes given block by block; each block must end between
+// two characters (a line end does).
+class CharacterGatherer {
+ public:
+  explicit CharacterGatherer(bool utf8) : utf8_(utf8), seen_(0x10000 / 64) {}
+  void add(std::string_view block);
+  PieceCharacters result() const;
+
+ private:
+  bool utf8_;
+  size_t bytes_ = 0;
+  // One bit a character of the Basic Multilingual Plane (every kanji, and every Shift_JIS
+  // code); the rare ones beyond it in a list.
+  std::vector<uint64_t> seen_;
+  std::vector<uint32_t> beyond_;
+};
+
 // The first piece of group `group` of `groups` over `pieces` pieces (group `groups`: one past
 // the last piece).
 size_t group_start(size_t group, size_t groups, size_t pieces);

@@ -6,36 +6,11 @@ namespace pdf {
 
 namespace {
 
-// The offset where each line begins, and one past the end as a last entry.
-std::vector<size_t> line_starts(std::string_view text) {
-  std::vector<size_t> starts{0};
-  for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1)) {
-    starts.push_back(at + 1);
-  }
-  if (starts.back() != text.size()) starts.push_back(text.size());
-  return starts;
-}
-
-// The offsets where the lines `lines` (1-based, ascending; one past the last line is the end of
-// the text) begin, found in one scan without noting every line.
-std::vector<size_t> offsets_of_lines(std::string_view text, const std::vector<long>& lines) {
-  std::vector<size_t> offsets;
-  offsets.reserve(lines.size());
-  long line = 1;
-  size_t at = 0;
-  for (long wanted : lines) {
-    for (; line < wanted && at < text.size(); ++line) {
-      size_t end = text.find('\n', at);
-      at = end == std::string_view::npos ? text.size() : end + 1;
-    }
-    offsets.push_back(at);
-  }
-  return offsets;
-}
-
-long count_lines(std::string_view text) {
-  long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
-  return text.empty() || text.back() == '\n' ? lines : lines + 1;
+// The lines of `range` of `document`: its line ends, and one more for a last line without one.
+long count_lines(const TexDocument& document, ByteRange range) {
+  long lines = count_newlines(document, range);
+  if (range.size == 0 || document.read({range.end() - 1, 1}) == "\n") return lines;
+  return lines + 1;
 }
 
 }  // namespace
@@ -52,36 +27,48 @@ long Piece::document_line(long piece_line) const {
   return body_start + offset - 1;
 }
 
-std::string Piece::text() const {
-  std::string text;
-  for (std::string_view part : parts()) text.append(part);
-  return text;
+std::string Piece::text(const TexDocument& document) const {
+  return document.read(head) + added + document.read(tail) + document.read(body) + std::string(end);
 }
 
-void add_preamble_line(Piece& piece, std::string_view line) {
-  std::vector<size_t> starts = line_starts(piece.head);
-  for (size_t n = 0; n + 1 < starts.size(); ++n) {
-    std::string_view text = piece.head.substr(starts[n], starts[n + 1] - starts[n]);
-    if (text != "\\begin{document}\n" && text != "\\begin{document}") continue;
-    piece.tail = piece.head.substr(starts[n]);
-    piece.head = piece.head.substr(0, starts[n]);
-    piece.added = std::string(line) + "\n";
-    piece.added_line = static_cast<long>(n) + 1;
-    return;
-  }
+void add_preamble_line(Piece& piece, const TexDocument& document, std::string_view line) {
+  // The first line of the head that is \begin{document}, and its number.
+  size_t start = piece.head.offset;
+  long number = 1;
+  bool found = false;
+  document.scan(piece.head, [&](std::string_view block) {
+    for (size_t at = 0; at < block.size(); ++number) {
+      const size_t newline = block.find('\n', at);
+      const size_t next = newline == std::string_view::npos ? block.size() : newline + 1;
+      const std::string_view text = block.substr(at, next - at);
+      if (text == "\\begin{document}\n" || text == "\\begin{document}") {
+        start += at;
+        found = true;
+        return false;
+      }
+      at = next;
+    }
+    start += block.size();
+    return true;
+  });
+  if (!found) return;
+  piece.tail = {start, piece.head.end() - start};
+  piece.head.size = start - piece.head.offset;
+  piece.added = std::string(line) + "\n";
+  piece.added_line = number;
 }
 
-Piece whole_document(std::string_view document, const DocumentMap& map) {
+Piece whole_document(const TexDocument& document, const DocumentMap& map) {
   Piece piece;
-  piece.head = document;
+  piece.head = document.whole();
   piece.sheets = static_cast<long>(map.sheets.size());
   piece.preamble_lines = 0;
   piece.body_start = 1;
-  piece.body_lines = count_lines(document);
+  piece.body_lines = count_lines(document, document.whole());
   return piece;
 }
 
-std::vector<Piece> cut_pieces(std::string_view document, const DocumentMap& map, int count) {
+std::vector<Piece> cut_pieces(const TexDocument& document, const DocumentMap& map, int count) {
   const long sheets = static_cast<long>(map.sheets.size());
   // The lines where the preamble ends and where each piece begins and ends.
   struct Span {
@@ -97,8 +84,8 @@ std::vector<Piece> cut_pieces(std::string_view document, const DocumentMap& map,
     lines.push_back(map.sheets[first].first);
     lines.push_back(map.sheets[last].last + 1);
   }
-  const std::vector<size_t> offsets = offsets_of_lines(document, lines);
-  const std::string_view preamble = document.substr(0, offsets[0]);
+  const std::vector<size_t> offsets = line_offsets(document, lines);
+  const ByteRange preamble{0, offsets[0]};
   std::vector<Piece> pieces;
   for (size_t i = 0; i < spans.size(); ++i) {
     const long first = spans[i].first, last = spans[i].last;
@@ -110,8 +97,9 @@ std::vector<Piece> cut_pieces(std::string_view document, const DocumentMap& map,
     size_t from = offsets[2 * i + 1];
     size_t to = offsets[2 * i + 2];
     piece.head = preamble;
-    piece.body = document.substr(from, to - from);
-    piece.end = piece.body.ends_with('\n') ? "\\end{document}\n" : "\n\\end{document}\n";
+    piece.body = {from, to - from};
+    const bool ends_line = piece.body.size > 0 && document.read({to - 1, 1}) == "\n";
+    piece.end = ends_line ? "\\end{document}\n" : "\n\\end{document}\n";
     pieces.push_back(std::move(piece));
   }
   return pieces;

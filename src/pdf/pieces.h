@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "latex/document_map.h"
+#include "pdf/tex_document.h"
 
 namespace pdf {
 
@@ -17,14 +18,14 @@ namespace pdf {
 inline constexpr int min_sheets_per_piece = 50;
 int piece_count(long sheets, int jobs);
 
-// One piece and the way back from its lines to the document's. Its text is made of views of the
-// document, which must outlive it, and of the one line added to its preamble, if any: it is
-// written to its file from there, never copied whole.
+// One piece and the way back from its lines to the document's. Its text is made of ranges of the
+// document, and of the one line added to its preamble, if any: it is copied to its file from
+// there, never held whole.
 struct Piece {
-  std::string_view head;    // the preamble up to the added line (the whole preamble without one)
+  ByteRange head;           // the preamble up to the added line (the whole preamble without one)
   std::string added;        // the added line, with its line end
-  std::string_view tail;    // the preamble from the added line on
-  std::string_view body;    // its sheets
+  ByteRange tail;           // the preamble from the added line on
+  ByteRange body;           // its sheets
   std::string_view end;     // its own \end{document} line
   long sheets = 0;          // sheets in the piece
   long preamble_lines = 0;  // lines the piece shares with the document's start
@@ -34,19 +35,18 @@ struct Piece {
   // The document line of `piece_line`; lines after the body (the piece's own \end{document})
   // count as the body's last line.
   long document_line(long piece_line) const;
-  // The parts of its text in their order.
-  std::vector<std::string_view> parts() const { return {head, added, tail, body, end}; }
-  std::string text() const;
+  // Its whole text, read from `document`.
+  std::string text(const TexDocument& document) const;
 };
 
 // Adds `line` to the preamble of `piece`, right before its \begin{document} line (nothing when
 // there is none); document_line() then maps the lines after it as before.
-void add_preamble_line(Piece& piece, std::string_view line);
+void add_preamble_line(Piece& piece, const TexDocument& document, std::string_view line);
 
 // The whole document as one piece (every line its own).
-Piece whole_document(std::string_view document, const DocumentMap& map);
+Piece whole_document(const TexDocument& document, const DocumentMap& map);
 
 // `count` pieces of nearly equal numbers of sheets, in document order; `map` must be cuttable.
-std::vector<Piece> cut_pieces(std::string_view document, const DocumentMap& map, int count);
+std::vector<Piece> cut_pieces(const TexDocument& document, const DocumentMap& map, int count);
 
 }  // namespace pdf

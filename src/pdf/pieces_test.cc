@@ -52,26 +52,27 @@ TEST(Pieces, PieceCountFollowsSheetsAndJobs) {
 TEST(Pieces, PiecesHoldEverySheetOnceAndMapBackToTheirLines) {
   const fixtures::MappedDocument doc = document(10, "\\RequirePackage{otf}");
   const std::string& text = doc.text;
+  const TexDocument file = TexDocument::of_text(text);
   const std::vector<std::string> lines = lines_of(text);
   std::set<long> label_lines;
   for (const LabelLine& label : doc.map.labels) label_lines.insert(label.document_line);
   for (int count : {1, 3, 4, 10}) {
     SCOPED_TRACE(std::to_string(count) + " pieces");
-    std::vector<Piece> pieces = cut_pieces(text, doc.map, count);
+    std::vector<Piece> pieces = cut_pieces(file, doc.map, count);
     ASSERT_EQ(pieces.size(), static_cast<size_t>(count));
     std::string labels;
     long sheets = 0;
     for (const Piece& piece : pieces) {
-      const std::vector<std::string> own = lines_of(piece.text());
+      const std::vector<std::string> own = lines_of(piece.text(file));
       sheets += piece.sheets;
       // The same preamble, whole sheets, then the end.
-      EXPECT_EQ(piece.text().substr(0, text.find("\\noindent%")),
+      EXPECT_EQ(piece.text(file).substr(0, text.find("\\noindent%")),
                 text.substr(0, text.find("\\noindent%")));
       EXPECT_EQ(own[doc.map.preamble_lines], "\\noindent%");
       ASSERT_GE(own.size(), 2u);
       EXPECT_EQ(own[own.size() - 2], "\\end{picture}");
       EXPECT_EQ(own.back(), "\\end{document}");
-      EXPECT_EQ(piece.text().find("\\newpage\n\\end{document}"), std::string::npos);
+      EXPECT_EQ(piece.text(file).find("\\newpage\n\\end{document}"), std::string::npos);
       // Every line of the piece but its own \end{document} is the document's line it maps to.
       for (size_t n = 1; n < own.size(); ++n) {
         const long line = piece.document_line(static_cast<long>(n));
@@ -91,8 +92,9 @@ TEST(Pieces, PiecesHoldEverySheetOnceAndMapBackToTheirLines) {
 
 TEST(Pieces, TheWholeDocumentMapsEachLineToItself) {
   const fixtures::MappedDocument doc = document(2);
-  Piece piece = whole_document(doc.text, doc.map);
-  EXPECT_EQ(piece.text(), doc.text);
+  const TexDocument file = TexDocument::of_text(doc.text);
+  Piece piece = whole_document(file, doc.map);
+  EXPECT_EQ(piece.text(file), doc.text);
   EXPECT_EQ(piece.sheets, 2);
   for (long n : {1L, 7L, 20L}) EXPECT_EQ(piece.document_line(n), n);
 }
@@ -100,11 +102,12 @@ TEST(Pieces, TheWholeDocumentMapsEachLineToItself) {
 TEST(Pieces, AnAddedPreambleLineKeepsTheMapToTheDocument) {
   const fixtures::MappedDocument doc = document(6);
   const std::vector<std::string> lines = lines_of(doc.text);
-  std::vector<Piece> pieces = cut_pieces(doc.text, doc.map, 2);
-  pieces.push_back(whole_document(doc.text, doc.map));
+  const TexDocument file = TexDocument::of_text(doc.text);
+  std::vector<Piece> pieces = cut_pieces(file, doc.map, 2);
+  pieces.push_back(whole_document(file, doc.map));
   for (Piece& piece : pieces) {
-    add_preamble_line(piece, "\\measure");
-    const std::vector<std::string> own = lines_of(piece.text());
+    add_preamble_line(piece, file, "\\measure");
+    const std::vector<std::string> own = lines_of(piece.text(file));
     ASSERT_EQ(own[piece.added_line - 1], "\\measure");
     EXPECT_EQ(own[piece.added_line], "\\begin{document}");
     for (size_t n = 1; n < own.size(); ++n) {

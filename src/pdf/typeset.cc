@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -46,16 +47,6 @@ std::string with_package(const std::string& program) {
                         : program == "latex" ? "texlive-latex-base"
                                              : "texlive-binaries";
   return program + " (on Debian: apt-get install " + package + ")";
-}
-
-std::string_view first_line(std::string_view text) {
-  return text.substr(0, text.find('\n'));
-}
-
-long count_lines(std::string_view text) {
-  long lines = 0;
-  for (char c : text) lines += c == '\n';
-  return lines;
 }
 
 // A private folder under $TMPDIR (or /tmp), removed with the object unless kept.
@@ -173,6 +164,7 @@ Tools find_tools(const std::string& engine, bool join) {
 // may reach, and the signals that stop it.
 struct Run {
   const TypesetJob& job;
+  const TexDocument& document;
   const Engine engine;
   const Tools tools;
   const SignalWatch& signals;
@@ -295,18 +287,15 @@ struct Groups {
   }
 };
 
-// Writes the text of `piece` as the file `name`, part by part.
-void write_piece(const std::string& name, const Piece& piece) {
-  FileHandle out(std::fopen(name.c_str(), "wb"));
-  if (!out) fatal(msg::cant_open, name);
-  for (std::string_view part : piece.parts()) {
-    // An empty part's view may hold a null pointer, which fwrite must not be given.
-    if (part.empty()) continue;
-    if (std::fwrite(part.data(), 1, part.size(), out.get()) != part.size()) {
-      fatal(msg::cant_write, name);
-    }
-  }
-  if (std::fclose(out.release()) != 0) fatal(msg::cant_write, name);
+// Writes the text of `piece` as the file `name`, part by part, its ranges copied from the
+// document's file.
+void write_piece(const std::string& name, const Piece& piece, const TexDocument& document) {
+  const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) fatal(msg::cant_open, name);
+  const bool written = document.copy_to(out, piece.head) && write_all(out, piece.added) &&
+                       document.copy_to(out, piece.tail) && document.copy_to(out, piece.body) &&
+                       write_all(out, piece.end);
+  if (::close(out) != 0 || !written) fatal(msg::cant_write, name);
 }
 
 std::string piece_name(size_t piece) {
@@ -366,7 +355,7 @@ std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces, con
   };
   std::vector<PageCounter> counters;
   for (size_t i = 0; i < pieces.size(); ++i) {
-    write_piece(run.scratch.file(piece_name(i) + ".tex"), pieces[i]);
+    write_piece(run.scratch.file(piece_name(i) + ".tex"), pieces[i], run.document);
     start(Task{Task::typeset, i, piece_step(run, pieces[i], piece_name(i))});
     counters.emplace_back(tasks.back().spawn.log_path);
   }
@@ -430,24 +419,19 @@ std::string keep_log(const fs::path& log, const TypesetJob& job, Scratch& scratc
 // The errors of a failed piece's log, each told where it comes from: the data file's line or the
 // document's.
 std::vector<std::string> report_errors(const std::string& log, int status, const Piece& piece,
-                                       const TypesetJob& job, const std::string& engine,
-                                       long preamble_lines) {
+                                       const Run& run, long preamble_lines) {
+  const TypesetJob& job = run.job;
+  const std::string& engine = run.engine.program;
   std::vector<TexError> errors = read_tex_errors(log);
   if (errors.empty()) {
     errors.push_back({engine + " stopped with exit status " + std::to_string(status), 0, {}});
   }
   std::vector<std::string> reports;
-  const std::string_view document = job.document;
   for (TexError error : errors) {
-    std::string_view text;
+    std::string text;
     if (error.line > 0) {
       error.line = piece.document_line(error.line);
-      size_t at = 0;
-      for (long n = 1; n < error.line && at != std::string_view::npos; ++n) {
-        at = document.find('\n', at);
-        if (at != std::string_view::npos) ++at;
-      }
-      if (at != std::string_view::npos) text = first_line(document.substr(at));
+      text = line_text(run.document, error.line);
     }
     reports.push_back(format_diagnostic(diagnose(error, job, preamble_lines, text)));
   }
@@ -461,14 +445,13 @@ void report_failed_pieces(Run& run, const std::vector<Piece>& pieces,
   std::string diagnostics;
   std::set<std::string> seen;
   fs::path failed_log;
-  const std::string engine = run.engine.program;
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (exits[i].status == 0) continue;
     fs::path log = run.scratch.path() / ("piece" + std::to_string(i + 1) + ".log");
     if (!fs::exists(log)) log = run.scratch.path() / ("piece" + std::to_string(i + 1) + ".out");
     if (failed_log.empty()) failed_log = log;
     for (const std::string& report : report_errors(read_whole_file(log.string()), exits[i].status,
-                                                   pieces[i], run.job, engine, preamble_lines)) {
+                                                   pieces[i], run, preamble_lines)) {
       if (seen.insert(report).second) diagnostics += report;
     }
   }
@@ -510,7 +493,7 @@ std::string make_pdf(Run& run, const Groups& groups, long sheets) {
     Exit exit = run_step(run, join);
     // 3: done, with warnings.
     if (exit.over_time || (exit.status != 0 && exit.status != 3)) {
-      step_failed(run, join, exit, 1, count_lines(run.job.document));
+      step_failed(run, join, exit, 1, count_newlines(run.document, run.document.whole()));
     }
   }
   std::string bytes = read_whole_file(run.scratch.file("out.pdf"));
@@ -545,8 +528,12 @@ void confine(Run& run) {
 
 std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   using namespace pdf;
-  const std::string_view document = job.document;
-  const Engine engine = choose_engine(document, job.utf8);
+  std::optional<TexDocument> own_file;
+  const TexDocument& document =
+      job.document_file ? *job.document_file : own_file.emplace(TexDocument::of_text(job.document));
+  // What the engine depends on: the preamble, and whether the text is UTF-8.
+  const std::string preamble = preamble_of(document);
+  const Engine engine = choose_engine(preamble, job.utf8 ? *job.utf8 : is_utf8(document));
   const DocumentMap& shape = job.map;
   const int jobs = job.jobs > 0 ? job.jobs : usable_cores();
   const int count =
@@ -556,11 +543,12 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   std::vector<Piece> pieces =
       count > 1 ? cut_pieces(document, shape, count) : std::vector{whole_document(document, shape)};
   if (job.measure_overflow) {
-    for (Piece& piece : pieces) add_preamble_line(piece, overflow_measure_line());
+    for (Piece& piece : pieces) add_preamble_line(piece, document, overflow_measure_line());
   }
   // Errors up to the unit length's line (hooks run by \begin{document}) are the preamble's.
-  const long preamble_lines =
-      shape.cuttable() ? shape.preamble_lines : count_lines(preamble_of(document)) + 1;
+  const long preamble_lines = shape.cuttable()
+                                  ? shape.preamble_lines
+                                  : std::count(preamble.begin(), preamble.end(), '\n') + 1;
   long sheets = 0;
   for (const Piece& piece : pieces) sheets += piece.sheets;
   Groups groups;
@@ -569,7 +557,12 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
     std::vector<PieceCharacters> characters;
     const bool utf8 = engine.options.empty() || engine.options[0] != "-kanji=sjis";
     for (const Piece& piece : pieces) {
-      characters.push_back(piece_characters(piece.body, utf8));
+      CharacterGatherer gatherer(utf8);
+      document.scan(piece.body, [&](std::string_view block) {
+        gatherer.add(block);
+        return true;
+      });
+      characters.push_back(gatherer.result());
     }
     groups.count = group_count(characters);
   }
@@ -577,7 +570,7 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   // Declared before the scratch folder: a signal ends the process after the folder is removed.
   SignalWatch signals;
   Scratch scratch;
-  Run run{job, engine, tools, signals, scratch, {}, nullptr, ProgressLine(job.progress)};
+  Run run{job, document, engine, tools, signals, scratch, {}, nullptr, ProgressLine(job.progress)};
   confine(run);
   std::vector<Exit> exits = typeset_pieces(run, pieces, groups);
   report_failed_pieces(run, pieces, exits, preamble_lines);
