@@ -26,18 +26,18 @@ namespace {
 
 // pTeX drops the characters of a Shift_JIS document that JIS X 0208 lacks without a word: each
 // is reported with its data line.
-void check_shift_jis_text(const std::vector<LabelLine>& labels, std::string_view data_name) {
+void check_shift_jis_text(const LabelLines& labels, std::string_view data_name) {
   std::string report;
   long reported_line = 0;
-  for (const LabelLine& label : labels) {
-    if (label.data_line == reported_line) continue;
+  labels.for_each([&](const LabelLine& label) {
+    if (label.data_line == reported_line) return;
     std::optional<SjisDropped> dropped = find_dropped_sjis(label.text);
-    if (!dropped) continue;
+    if (!dropped) return;
     reported_line = label.data_line;
     report.append(file_line(data_name, label.data_line)).append(": ");
     report.append(msg::sjis_dropped).append(std::string(dropped->bytes)).append(" : ");
     report.append(trim_end(label.text)).append("\n");
-  }
+  });
   if (!report.empty()) throw FatalError(report + std::string(msg::sjis_use_plain));
 }
 
@@ -59,19 +59,22 @@ size_t comment_start(std::string_view text, bool shift_jis) {
   return std::string_view::npos;
 }
 
-// A warning for each label line whose "%" cuts off the rest of it.
-std::string comment_warnings(const std::vector<LabelLine>& labels, std::string_view data_name,
-                             bool shift_jis) {
+// Warns on standard error of each label line whose "%" cuts off the rest of it.
+void warn_of_comments(const LabelLines& labels, std::string_view data_name, bool shift_jis) {
   std::string warnings;
-  for (const LabelLine& label : labels) {
-    if (comment_start(label.text, shift_jis) == std::string_view::npos) continue;
+  labels.for_each([&](const LabelLine& label) {
+    if (comment_start(label.text, shift_jis) == std::string_view::npos) return;
     warnings.append("WARNING: ").append(file_line(data_name, label.data_line));
     warnings.append(
         ": \"%\" begins a LaTeX comment, the rest of the line does not print (\\% "
         "prints it, --plain prints the line as typed): ");
     warnings.append(trim_end(label.text)).append("\n");
-  }
-  return warnings;
+    if (warnings.size() >= 65536) {
+      std::fputs(warnings.c_str(), stderr);
+      warnings.clear();
+    }
+  });
+  std::fputs(warnings.c_str(), stderr);
 }
 
 // Writes the whole of `document` as file `name`, replacing what it held.
@@ -143,8 +146,6 @@ Converted convert_for_typesetting(const FileNames& files, const DataFile& data,
     }
     if (std::fclose(out.release()) != 0) fatal_errno(msg::cant_write, files.out_file);
   }
-  // The map grew with the labels; held through the typesetting, it is kept at its size.
-  map.labels.shrink_to_fit();
   const pdf::TexDocument& document = converted.document.emplace(std::move(spool));
   if (!from_stdin && (command.csv || command.options.plain)) write_copy(files.out_file, document);
 
@@ -178,7 +179,7 @@ void run_pdf(const FileNames& files, const SheetType& sheet, const FormSettings&
   const bool utf8 = pdf::is_utf8(*converted.document);
   if (platex && !command.options.plain && !utf8) check_shift_jis_text(map.labels, data_name);
   if (!command.options.plain) {
-    std::fputs(comment_warnings(map.labels, data_name, platex && !utf8).c_str(), stderr);
+    warn_of_comments(map.labels, data_name, platex && !utf8);
   }
   TypesetJob job;
   job.utf8 = utf8;

@@ -7,19 +7,11 @@
 // sheets one after the other (a "\newpage" line between two), then the "\end{document}" line.
 #pragma once
 
-#include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
-// One label text line: the document line that holds its text (after the line that opens its
-// box), the data line it came from, and its text as typed: for plain text the line before it
-// became LaTeX (UTF-8). A data line's text usually ends in the space that stands for its line
-// feed.
-struct LabelLine {
-  long document_line = 0;
-  long data_line = 0;
-  std::string text;
-};
+#include "latex/label_lines.h"
 
 // One sheet: its first line ("\noindent%") and its last ("\end{picture}").
 struct SheetLines {
@@ -32,19 +24,19 @@ struct DocumentMap {
   // line after \begin{document}. 0 until the preamble is written.
   long preamble_lines = 0;
   std::vector<SheetLines> sheets;  // in document order
-  std::vector<LabelLine> labels;   // in document order: document_line ascending
+  LabelLines labels;               // in document order: document_line ascending
 
   // True when the document was written whole, so that it can be cut between its sheets.
   bool cuttable() const { return !sheets.empty() && sheets.back().last > 0; }
 
   // The label line that document line `line` belongs to: the nearest label line at or before
-  // it, else the first one after it. nullptr when there are no label lines or `line` lies in
-  // the preamble.
-  const LabelLine* label_line_of(long line) const;
+  // it, else the first one after it. None when there are no label lines or `line` lies in the
+  // preamble.
+  std::optional<LabelLine> label_line_of(long line) const;
 
   // The label line whose box holds document line `line`: the line that opens the box, its text's
-  // line or the line that closes it; nullptr for every other line (a frame's, a sheet's).
-  const LabelLine* label_line_at(long line) const;
+  // line or the line that closes it; none for every other line (a frame's, a sheet's).
+  std::optional<LabelLine> label_line_at(long line) const;
 
   // The writers' side, each called as the part is written.
   void end_preamble(long last_line) { preamble_lines = last_line; }
@@ -53,6 +45,6 @@ struct DocumentMap {
     if (!sheets.empty()) sheets.back().last = last_line;
   }
   void add_label_line(long document_line, long data_line, std::string_view text) {
-    labels.push_back(LabelLine{document_line, data_line, std::string(text)});
+    labels.add(document_line, data_line, text);
   }
 };

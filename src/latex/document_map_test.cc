@@ -60,24 +60,30 @@ TEST(DocumentMap, TheWritersNoteWhereTheyWrote) {
     EXPECT_EQ(map.sheets.back().last + 1, static_cast<long>(lines.size()));
     EXPECT_TRUE(map.cuttable());
     // Until the last sheet is closed, the document is not whole.
-    DocumentMap open = map;
+    DocumentMap open;
+    open.sheets = map.sheets;
     open.sheets.back().last = 0;
     EXPECT_FALSE(open.cuttable());
 
     ASSERT_EQ(map.labels.size(), 3u * 6);
-    for (const LabelLine& label : map.labels) {
+    size_t seen = 0;
+    map.labels.for_each([&](const LabelLine& label) {
+      ++seen;
       EXPECT_EQ(label.text, std::to_string(label.data_line) + " ");
       ASSERT_GT(label.document_line, 1);
       EXPECT_TRUE(lines[label.document_line - 1].ends_with(" " + label.text)) << label.text;
       EXPECT_TRUE(lines[label.document_line - 2].ends_with("{%")) << label.text;
-    }
+    });
+    EXPECT_EQ(seen, 3u * 6);
   }
 }
 
 TEST(DocumentMap, LabelLineOfADocumentLine) {
   DocumentMap map;
   map.preamble_lines = 15;
-  map.labels = {{20, 2, "a"}, {24, 3, "b"}, {40, 9, "c"}};
+  map.add_label_line(20, 2, "a");
+  map.add_label_line(24, 3, "b");
+  map.add_label_line(40, 9, "c");
   struct Case {
     long line;
     long data_line;  // 0: none
@@ -85,10 +91,10 @@ TEST(DocumentMap, LabelLineOfADocumentLine) {
   // At or after a text line: that line; before the first: the first; in the preamble: none.
   for (const Case& c : {Case{20, 2}, Case{21, 2}, Case{24, 3}, Case{39, 3}, Case{40, 9},
                         Case{500, 9}, Case{16, 2}, Case{15, 0}, Case{3, 0}}) {
-    const LabelLine* label = map.label_line_of(c.line);
+    const std::optional<LabelLine> label = map.label_line_of(c.line);
     EXPECT_EQ(label ? label->data_line : 0, c.data_line) << "document line " << c.line;
   }
-  EXPECT_EQ(DocumentMap{}.label_line_of(30), nullptr);
+  EXPECT_FALSE(DocumentMap{}.label_line_of(30));
 }
 
 }  // namespace

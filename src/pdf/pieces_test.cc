@@ -55,7 +55,7 @@ TEST(Pieces, PiecesHoldEverySheetOnceAndMapBackToTheirLines) {
   const TexDocument file = TexDocument::of_text(text);
   const std::vector<std::string> lines = lines_of(text);
   std::set<long> label_lines;
-  for (const LabelLine& label : doc.map.labels) label_lines.insert(label.document_line);
+  doc.map.labels.for_each([&](const LabelLine& label) { label_lines.insert(label.document_line); });
   for (int count : {1, 3, 4, 10}) {
     SCOPED_TRACE(std::to_string(count) + " pieces");
     std::vector<Piece> pieces = cut_pieces(file, doc.map, count);

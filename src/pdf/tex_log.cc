@@ -111,8 +111,8 @@ Diagnostic diagnose(const TexError& error, const TypesetJob& job, long preamble_
                     std::string_view document_line_text) {
   Diagnostic diagnostic;
   diagnostic.message = error.message;
-  const LabelLine* source =
-      error.line > preamble_lines ? job.map.label_line_of(error.line) : nullptr;
+  const std::optional<LabelLine> source =
+      error.line > preamble_lines ? job.map.label_line_of(error.line) : std::nullopt;
   if (source) {
     diagnostic.file = job.data_name;
     diagnostic.line = source->data_line;
@@ -173,7 +173,8 @@ std::vector<std::string> line_warnings(std::string_view log, const Piece& piece,
   constexpr double mm_per_sp = 25.4 / 72.27 / 65536.0;
   std::vector<std::string> warnings;
   auto warn = [&](const MeasuredLine& measured, const std::string& what) {
-    const LabelLine* source = job.map.label_line_at(piece.document_line(measured.input_line));
+    const std::optional<LabelLine> source =
+        job.map.label_line_at(piece.document_line(measured.input_line));
     if (!source) return;
     warnings.push_back("WARNING: " + file_line(job.data_name, source->data_line) + ": label line " +
                        what + ": " + std::string(trim_end(source->text)) + "\n");

@@ -75,7 +75,8 @@ TEST(TexLog, DiagnosticsInTheDataFilesTerms) {
   TypesetJob job;
   job.tex_name = "labels.tex";
   job.data_name = "labels.dat";
-  job.map.labels = {{18, 7, "Smith & Sons "}, {27, 12, "Herr M\xc3\xbcller"}};
+  job.map.add_label_line(18, 7, "Smith & Sons ");
+  job.map.add_label_line(27, 12, "Herr M\xc3\xbcller");
 
   EXPECT_EQ(format_diagnostic(diagnose({"Misplaced alignment tab character &.", 18, {}}, job, 13,
                                        "\\normalsize Smith & Sons ")),
@@ -104,7 +105,8 @@ TEST(TexLog, MeasuredLinesBecomeWarningsAtTheirDataLines) {
   // Two label lines of three document lines each, from data lines 2 and 3; a frame at line 19.
   TypesetJob job;
   job.data_name = "k.dat";
-  job.map.labels = {{21, 2, "Internationale Gesellschaft"}, {24, 3, "Tokyo"}};
+  job.map.add_label_line(21, 2, "Internationale Gesellschaft");
+  job.map.add_label_line(24, 3, "Tokyo");
   Piece piece;  // the whole document, a measuring line added as its line 12
   piece.body_lines = 40;
   piece.added_line = 12;
@@ -136,16 +138,18 @@ TEST(TexLog, LabelLineAtHoldsOnlyTheThreeLinesOfEachTextLine) {
   // The texts stand on lines 21, 24 and 31, each between the line that opens its box and the
   // one that closes it.
   DocumentMap map;
-  map.labels = {{21, 2, "a"}, {24, 3, "b"}, {31, 5, "c"}};
+  map.add_label_line(21, 2, "a");
+  map.add_label_line(24, 3, "b");
+  map.add_label_line(31, 5, "c");
   struct Case {
     long line;
     long data_line;  // 0: none
   } cases[] = {{19, 0}, {20, 2}, {22, 2}, {23, 3}, {25, 3}, {26, 0}, {29, 0}, {32, 5}, {33, 0}};
   for (const Case& c : cases) {
-    const LabelLine* source = map.label_line_at(c.line);
+    const std::optional<LabelLine> source = map.label_line_at(c.line);
     EXPECT_EQ(source ? source->data_line : 0, c.data_line) << c.line;
   }
-  EXPECT_EQ(DocumentMap{}.label_line_at(20), nullptr);
+  EXPECT_FALSE(DocumentMap{}.label_line_at(20));
 }
 
 }  // namespace

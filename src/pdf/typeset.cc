@@ -229,16 +229,11 @@ std::vector<std::string> tex_trees(const Run& run) {
 // The data lines a piece was made from, "labels.dat:12-480" (the document's lines when it holds
 // no label).
 std::string piece_lines(const TypesetJob& job, long first_line, long last_line) {
-  const LabelLine* first = nullptr;
-  const LabelLine* last = nullptr;
-  for (const LabelLine& source : job.map.labels) {
-    if (source.document_line < first_line || source.document_line > last_line) continue;
-    if (first == nullptr) first = &source;
-    last = &source;
-  }
-  if (first == nullptr) {
+  const std::optional<LabelLine> first = job.map.labels.at_or_after(first_line);
+  if (!first || first->document_line > last_line) {
     return job.tex_name + ":" + std::to_string(first_line) + "-" + std::to_string(last_line);
   }
+  const std::optional<LabelLine> last = job.map.labels.at_or_before(last_line);
   return job.data_name + ":" + std::to_string(first->data_line) + "-" +
          std::to_string(last->data_line);
 }
