@@ -9,11 +9,11 @@
 # what is missing and exits with 1; with nothing missing it exits with 0 either way.
 set -euo pipefail
 
-# The program: compiler, CMake, the header-only Mustache library, and zlib (to read the object
-# streams of the PDF it checks).
-build=(cmake g++ make libkainjow-mustache-dev zlib1g-dev)
+# The program: compiler, CMake, the header-only Mustache library, zlib (to read the object
+# streams of the PDF it checks) and qpdf's library (to join the PDF files of a large document).
+build=(cmake g++ make libkainjow-mustache-dev zlib1g-dev libqpdf-dev)
 # Typesetting (platex, latex, dvipdfmx, dviconcat), the PDF tools (pdftoppm, pdftotext, pdffonts)
-# and qpdf, which joins the PDF files of the pieces of a large document.
+# and qpdf (the benchmarks join PDF files by hand with it).
 tex=(texlive-lang-japanese texlive-lang-other texlive-latex-base texlive-binaries poppler-utils poppler-data
   qpdf)
 # The tests, the benchmarks, the fuzz targets and the Debian package.

@@ -1,6 +1,6 @@
 // How the typeset pieces become one PDF: in groups of neighbouring pieces, each group's DVI files
 // joined and made into a PDF of its own as soon as its pieces are typeset, the groups' PDFs then
-// joined into one (qpdf). One group is one dvipdfmx run over the whole document, which embeds
+// joined into one (pdf_join.h). One group is one dvipdfmx run over the whole document, which embeds
 // every font once but runs alone after the pieces; with more groups that run is shared out, but
 // every group carries its own subsets of the fonts. For Latin text and a few kanji they are a
 // few kilobytes; for text of many different kanji they are most of the file (about 300 bytes a

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <iterator>
 #include <thread>
 
@@ -108,6 +109,18 @@ struct Prepared {
     if (::setrlimit(RLIMIT_CPU, &limit) != 0) fail();
   }
   if (spawn.sandbox != nullptr && !spawn.sandbox->apply()) fail();
+  if (spawn.function) {
+    // Started: the parent stops waiting for a failure. The process leaves without running the
+    // parent's exit handlers or flushing its buffers.
+    ::close(report);
+    int status = 1;
+    try {
+      status = spawn.function();
+    } catch (...) {
+    }
+    std::fflush(stderr);
+    ::_exit(status);
+  }
   ::execve(prepared.argv[0], prepared.argv.data(), prepared.envp.data());
   fail();
   ::_exit(127);  // not reached

@@ -1,15 +1,17 @@
 // The run of one typesetting job: pieces into a private scratch folder, all of them typeset at
 // once, each group of pieces made into a PDF as soon as its pieces are typeset (its DVI files
-// joined, one dvipdfmx run), the groups' PDFs joined, the PDF checked and moved into place. Every
-// program runs in the sandbox, with a clean environment and a CPU limit; a signal stops them all
-// at once and removes the folder.
+// joined, one dvipdfmx run), the groups' PDFs joined as they come, the PDF checked and moved into
+// place. Every program runs in the sandbox, with a clean environment and a CPU limit, and so does
+// the joining; a signal stops them all at once and removes the folder.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include "pdf/pdf.h"
 #include "pdf/pdf_check.h"
 #include "pdf/pdf_groups.h"
+#include "pdf/pdf_join.h"
 #include "pdf/pieces.h"
 #include "pdf/process.h"
 #include "pdf/sandbox.h"
@@ -134,14 +137,12 @@ class ProgressLine {
   size_t width_ = 0;
 };
 
-// The programs of a run, found along PATH; dviconcat only when there are pieces to join, and
-// qpdf, which joins PDF files, where it is installed (without it the pieces make one group).
+// The programs of a run, found along PATH; dviconcat only when there are pieces to join.
 struct Tools {
-  std::string engine, dvipdfmx, dviconcat, kpsewhich, qpdf;
+  std::string engine, dvipdfmx, dviconcat, kpsewhich;
   std::vector<std::string> all() const {
     std::vector<std::string> programs = {engine, dvipdfmx, kpsewhich};
     if (!dviconcat.empty()) programs.push_back(dviconcat);
-    if (!qpdf.empty()) programs.push_back(qpdf);
     return programs;
   }
 };
@@ -154,9 +155,8 @@ Tools find_tools(const std::string& engine, bool join) {
     if (found.empty()) fatal(msg::program_missing, with_package(program));
     return found;
   };
-  Tools tools{find(engine), find("dvipdfmx"), join ? find("dviconcat") : "", "", ""};
+  Tools tools{find(engine), find("dvipdfmx"), join ? find("dviconcat") : "", ""};
   tools.kpsewhich = find("kpsewhich");
-  if (join) tools.qpdf = find_program("qpdf", path);
   return tools;
 }
 
@@ -331,11 +331,62 @@ Spawn convert_step(const Run& run, const std::vector<Piece>& pieces, const Group
 [[noreturn]] void step_failed(Run& run, const Spawn& spawn, const Exit& exit, long first_line,
                               long last_line);
 
-// What a child of the run does: typesets a piece, joins a group's DVI files, or makes its PDF.
+// What a child of the run does: typesets a piece, joins a group's DVI files, makes its PDF, or
+// joins the groups' PDFs.
 struct Task {
-  enum Kind { typeset, join, convert } kind;
+  enum Kind { typeset, join, convert, join_pdf } kind;
   size_t index;
   Spawn spawn;
+};
+
+// The joining of the groups' PDFs into out.pdf, when there is more than one group: a child of
+// the run that takes in each group's PDF as soon as it is sent the group's number, and writes the
+// whole once the run has closed its end.
+class PdfJoin {
+ public:
+  PdfJoin() = default;
+  ~PdfJoin() { close(); }
+  PdfJoin(const PdfJoin&) = delete;
+  PdfJoin& operator=(const PdfJoin&) = delete;
+
+  // The step, to be started before the groups' PDFs are made.
+  Spawn step(const Run& run, const Groups& groups, long sheets) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+      fatal(msg::cant_start, std::string("the joining of the PDF files: ") + std::strerror(errno));
+    }
+    sender_ = ends[0];
+    std::vector<std::string> files;
+    for (size_t g = 0; g < groups.count; ++g) files.push_back(group_pdf(groups, g));
+    Spawn spawn = pdf::step(run, {}, "join.log", cpu_limit(run.job, sheets));
+    spawn.function = [sender = ends[0], receiver = ends[1], files] {
+      ::close(sender);
+      return join_pdf_files(receiver, files, "out.pdf");
+    };
+    receiver_ = ends[1];
+    return spawn;
+  }
+  // Once the child runs, its end is its own.
+  void started() {
+    if (receiver_ >= 0) ::close(receiver_);
+    receiver_ = -1;
+  }
+  // Group `group`'s PDF is complete. A child that has ended is not told (its end reports it).
+  void send(size_t group) {
+    if (sender_ < 0) return;
+    uint32_t number = static_cast<uint32_t>(group);
+    [[maybe_unused]] ssize_t sent = ::send(sender_, &number, sizeof number, MSG_NOSIGNAL);
+  }
+  // Nothing more comes: the child writes what it has, or fails for what is missing.
+  void close() {
+    started();
+    if (sender_ >= 0) ::close(sender_);
+    sender_ = -1;
+  }
+
+ private:
+  int sender_ = -1;
+  int receiver_ = -1;
 };
 
 // Typesets every piece at once, and makes each group's PDF once its pieces are typeset, while
@@ -358,12 +409,30 @@ std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces, con
   std::vector<Exit*> done(pieces.size(), nullptr);
   std::vector<size_t> waiting(groups.count);  // pieces of each group still being typeset
   for (size_t g = 0; g < groups.count; ++g) waiting[g] = groups.first(g + 1) - groups.first(g);
+  PdfJoin join;
+  size_t converted = 0;  // groups made into a PDF
+  if (groups.count > 1) {
+    long sheets = 0;
+    for (const Piece& piece : pieces) sheets += piece.sheets;
+    start(Task{Task::join_pdf, 0, join.step(run, groups, sheets)});
+    join.started();
+  }
   bool failed = false;
   const auto tick = std::chrono::milliseconds(run.progress.on() ? 100 : -1);
   while (children.running() > 0) {
     if (std::optional<Children::Ended> ended = children.wait_any(tick)) {
       const Task task = tasks[ended->child];
       const Exit exit = ended->exit;
+      if (task.kind == Task::join_pdf) {
+        // Its failure counts only while the pieces succeed: else theirs is the one to tell.
+        if (!failed && (exit.status != 0 || exit.over_time)) {
+          children.stop_all();
+          const Piece& last = pieces.back();
+          step_failed(run, task.spawn, exit, pieces.front().body_start,
+                      last.body_start + last.body_lines - 1);
+        }
+        continue;
+      }
       const size_t g = task.kind == Task::typeset ? groups.of_piece(task.index) : task.index;
       const Piece& first = pieces[groups.first(g)];
       const Piece& last = pieces[groups.first(g + 1) - 1];
@@ -377,6 +446,8 @@ std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces, con
                     piece.body_start + piece.body_lines - 1);
         }
         failed = failed || exit.status != 0;
+        // Nothing more is joined after a failure.
+        if (failed) join.close();
         if (!failed && --waiting[g] == 0) {
           start(groups.first(g + 1) - groups.first(g) > 1
                     ? Task{Task::join, g, join_step(run, pieces, groups, g)}
@@ -387,6 +458,9 @@ std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces, con
         step_failed(run, task.spawn, exit, first.body_start, last.body_start + last.body_lines - 1);
       } else if (task.kind == Task::join) {
         start(Task{Task::convert, g, convert_step(run, pieces, groups, g)});
+      } else {
+        join.send(g);
+        if (++converted == groups.count) join.close();
       }
     }
     if (run.signals.caught()) stopped_by_signal();
@@ -475,22 +549,8 @@ std::vector<std::string> collect_warnings(const Run& run, const std::vector<Piec
   fatal(msg::typeset_failed, keep_log(spawn.log_path, run.job, run.scratch));
 }
 
-// The PDF of the groups' PDFs, checked complete: every page there, its end whole.
-std::string make_pdf(Run& run, const Groups& groups, long sheets) {
-  if (groups.count > 1) {
-    run.progress.show("joining the PDF files of " + std::to_string(groups.count) +
-                      " groups of pieces");
-    std::vector<std::string> argv = {run.tools.qpdf, "--empty", "--pages"};
-    for (size_t g = 0; g < groups.count; ++g) argv.push_back(group_pdf(groups, g));
-    // The same pages give the same file: the file identifier from its contents, not at random.
-    argv.insert(argv.end(), {"--", "--object-streams=generate", "--deterministic-id", "out.pdf"});
-    Spawn join = step(run, std::move(argv), "qpdf.log", cpu_limit(run.job, sheets));
-    Exit exit = run_step(run, join);
-    // 3: done, with warnings.
-    if (exit.over_time || (exit.status != 0 && exit.status != 3)) {
-      step_failed(run, join, exit, 1, count_newlines(run.document, run.document.whole()));
-    }
-  }
+// The run's PDF, checked complete: every page there, its end whole.
+std::string make_pdf(Run& run, long sheets) {
   std::string bytes = read_whole_file(run.scratch.file("out.pdf"));
   // dvipdfmx reports success even when the disk was full.
   if (std::string fault = pdf_fault(bytes, sheets); !fault.empty()) {
@@ -548,7 +608,7 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   for (const Piece& piece : pieces) sheets += piece.sheets;
   Groups groups;
   groups.pieces = pieces.size();
-  if (pieces.size() > 1 && !tools.qpdf.empty()) {
+  if (pieces.size() > 1) {
     std::vector<PieceCharacters> characters;
     const bool utf8 = engine.options.empty() || engine.options[0] != "-kanji=sjis";
     for (const Piece& piece : pieces) {
@@ -570,7 +630,7 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   std::vector<Exit> exits = typeset_pieces(run, pieces, groups);
   report_failed_pieces(run, pieces, exits, preamble_lines);
   const std::vector<std::string> warnings = collect_warnings(run, pieces);
-  std::string pdf = make_pdf(run, groups, sheets);
+  std::string pdf = make_pdf(run, sheets);
   if (signals.caught()) stopped_by_signal();
   run.progress.clear();
   if (!job.pdf_path.empty()) {
