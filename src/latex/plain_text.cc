@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 
 #include "latex/accented_letters.h"
 #include "latex/messages.h"
@@ -107,6 +108,9 @@ constexpr Punctuation latin_punctuation[] = {
 };
 
 const char* punctuation_command(char32_t code) {
+  if (code < latin_punctuation[0].code || code > std::end(latin_punctuation)[-1].code) {
+    return nullptr;
+  }
   for (const Punctuation& p : latin_punctuation) {
     if (p.code == code) return p.command;
   }
@@ -151,22 +155,23 @@ bool plain_printable(char32_t code, bool platex) {
 
 namespace {
 
-// Appends the LaTeX of the character `text[i]`, outside Vietnamese text; false when it cannot
-// be printed.
-bool append_character(std::string& out, std::u32string_view text, size_t i, size_t end,
-                      bool platex) {
-  char32_t code = text[i];
-  if (code < 0x80) {
-    if ((code < 0x20 && code != '\t') || code == 0x7F) return false;
-    if (!ascii_commands[code].empty()) {
-      out.append(ascii_commands[code]);
-    } else {
-      out.push_back(code == '\t' ? ' ' : static_cast<char>(code));
-      // "--", "---" and, in T1, ",," are ligatures.
-      if ((code == '-' || code == ',') && i + 1 < end && text[i + 1] == code) out.append("{}");
-    }
-    return true;
+// Appends the LaTeX of the ASCII character `code`, `next` the character after it (0 at the end
+// of the text); false when it cannot be printed.
+bool append_ascii(std::string& out, char32_t code, char32_t next) {
+  if ((code < 0x20 && code != '\t') || code == 0x7F) return false;
+  if (!ascii_commands[code].empty()) {
+    out.append(ascii_commands[code]);
+  } else {
+    out.push_back(code == '\t' ? ' ' : static_cast<char>(code));
+    // "--", "---" and, in T1, ",," are ligatures.
+    if ((code == '-' || code == ',') && next == code) out.append("{}");
   }
+  return true;
+}
+
+// Appends the LaTeX of the character `code` beyond ASCII, outside Vietnamese text; false when
+// it cannot be printed.
+bool append_beyond_ascii(std::string& out, char32_t code, bool platex) {
   if (const char* command = latin_command(code)) {
     out.append(command);
     return *command != '\0';
@@ -185,6 +190,85 @@ bool append_character(std::string& out, std::u32string_view text, size_t i, size
   if (append_t1_letter(out, code)) return true;
   if (!platex || !japanese_font_has(code)) return false;
   append_utf_command(out, code);
+  return true;
+}
+
+// Appends the LaTeX of the character `text[i]`, outside Vietnamese text; false when it cannot
+// be printed.
+bool append_character(std::string& out, std::u32string_view text, size_t i, size_t end,
+                      bool platex) {
+  if (text[i] >= 0x80) return append_beyond_ascii(out, text[i], platex);
+  return append_ascii(out, text[i], i + 1 < end ? text[i + 1] : 0);
+}
+
+// The ASCII characters that are their own LaTeX whatever follows them: not the control
+// characters, the tab, those that become commands, or the hyphen and the comma (ligatures).
+constexpr std::array<bool, 128> ascii_as_typed = [] {
+  std::array<bool, 128> table{};
+  for (int code = ' '; code < 0x7F; ++code) {
+    table[code] = ascii_commands[code].empty() && code != '-' && code != ',';
+  }
+  return table;
+}();
+
+bool is_ascii_as_typed(char byte) {
+  unsigned char code = static_cast<unsigned char>(byte);
+  return code < 0x80 && ascii_as_typed[code];
+}
+
+// Whether the character `code` beyond ASCII is its own LaTeX, its UTF-8: with pLaTeX, a
+// character of JIS X 0208 that the Latin fonts do not print (see append_beyond_ascii).
+bool is_own_latex(char32_t code, bool platex) {
+  return platex && latin_command(code) == nullptr && punctuation_command(code) == nullptr &&
+         !is_never_printable(code) && is_jis_x0208(code);
+}
+
+// The length of the UTF-8 character `text[at]`, before `end`, when it is its own LaTeX; else 0.
+size_t own_latex_length(std::string_view text, size_t at, size_t end, bool platex) {
+  if (is_ascii_as_typed(text[at])) return 1;
+  if (text[at] == '-' || text[at] == ',') {
+    // "--", "---" and, in T1, ",," are ligatures.
+    return at + 1 < end && text[at + 1] == text[at] ? 0 : 1;
+  }
+  if (static_cast<unsigned char>(text[at]) < 0x80) return 0;
+  char32_t code;
+  size_t length = utf8_sequence(text, at, code);
+  return length > 0 && is_own_latex(code, platex) ? length : 0;
+}
+
+// Appends the LaTeX of the UTF-8 line `text` as append_plain_latex does, straight from its bytes:
+// the way of most lines. The runs of characters that are their own LaTeX are appended whole.
+// Returns false, `out` as it was, for a line that holds a combining accent, a letter that only
+// T5 holds (the line may hold Vietnamese text), a character that cannot be printed or bytes that
+// are not UTF-8: the general way then converts or reports it.
+bool append_simple_line(std::string& out, std::string_view text, bool platex) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && is_space(text[begin])) ++begin;
+  while (end > begin && is_space(text[end - 1])) --end;
+  const size_t size = out.size();
+  for (size_t at = begin; at < end;) {
+    size_t run = at;
+    while (run < end) {
+      size_t length = own_latex_length(text, run, end, platex);
+      if (length == 0) break;
+      run += length;
+    }
+    out.append(text.substr(at, run - at));
+    if (run == end) break;
+    at = run;
+    char32_t code;
+    size_t length = utf8_sequence(text, at, code);
+    char32_t next = at + 1 < end ? static_cast<unsigned char>(text[at + 1]) : 0;
+    bool printed =
+        length > 0 && !is_combining_accent(code) && !needs_t5(code) &&
+        (code < 0x80 ? append_ascii(out, code, next) : append_beyond_ascii(out, code, platex));
+    if (!printed) {
+      out.resize(size);
+      return false;
+    }
+    at += length;
+  }
   return true;
 }
 
@@ -262,6 +346,7 @@ size_t append_plain_latex(std::string& out, std::u32string_view text, bool plate
 
 void append_plain_line(std::string& out, std::string_view text, bool platex,
                        const TextPlace& place) {
+  if (append_simple_line(out, text, platex)) return;
   static std::u32string codes;  // kept, so that its room serves every line
   if (!decode_utf8(text, codes)) {
     // The readers hand over UTF-8 only; this is a fault of the program, not of the data.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "latex/accented_letters.h"
+#include "text/decomposition.h"
+#include "text/encoding.h"
 #include "text/error.h"
 
 namespace {
@@ -213,6 +216,55 @@ TEST(PlainLine, JoinsLettersAndTheAccentsAfterThem) {
     std::string out;
     append_plain_line(out, c.bytes, true, TextPlace("a.dat", 1));
     EXPECT_EQ(out, c.expected) << c.bytes;
+  }
+}
+
+// A line's LaTeX as its characters give it, one by one after the line is decoded and its
+// accents joined; "unprintable" where one cannot be printed.
+std::string latex_of_characters(std::string_view line, bool platex) {
+  std::u32string codes;
+  EXPECT_TRUE(decode_utf8(line, codes));
+  compose_accents(codes);
+  std::string out;
+  if (append_plain_latex(out, codes, platex) != std::u32string_view::npos) return "unprintable";
+  return out;
+}
+
+TEST(PlainLine, ReadFromItsBytesAsItsCharactersGiveIt) {
+  // Most lines are converted straight from their UTF-8; every character, in every place
+  // between others of each kind, must come out as the characters give it.
+  std::vector<std::string> pieces = {"\t", "--", "---", ",,", "-,", ",-", "\x01", "\x7f"};
+  for (char byte = ' '; byte < 0x7f; ++byte) pieces.emplace_back(1, byte);
+  // clang-format off
+  const char* const beyond_ascii[] = {
+      "ß", "é", "Ŀ", "\xc2\xa0", "¸",     // Latin
+      "×", "°", "“", "…",                 // in JIS X 0208 too, printed by the Latin fonts
+      "–", "€",                           // Latin punctuation
+      "e\xcc\x81", "q\xcc\x88\xcc\x84",   // combining accents
+      "ễ", "Đ",                           // Vietnamese
+      "東", "〒", "α", "\xe2\x84\xab",     // JIS X 0208 (the Angstrom sign)
+      "①", "ｱ", "\xf0\xa0\xae\x9f",       // the otf font's
+      "Ħ", "\xee\x80\x80"                 // none
+  };
+  // clang-format on
+  pieces.insert(pieces.end(), std::begin(beyond_ascii), std::end(beyond_ascii));
+  const std::vector<std::string> sides = {"", " ", "a", "ab c", "東京", "-", ",", "\t", "ü"};
+  for (bool platex : {true, false}) {
+    for (const std::string& piece : pieces) {
+      for (const std::string& before : sides) {
+        for (const std::string& after : sides) {
+          const std::string line = before + piece + after;
+          std::string out = "x";
+          try {
+            append_plain_line(out, line, platex, TextPlace("a.dat", 1));
+            out.erase(0, 1);
+          } catch (const FatalError&) {
+            out = "unprintable";
+          }
+          EXPECT_EQ(out, latex_of_characters(line, platex)) << line << " platex " << platex;
+        }
+      }
+    }
   }
 }
 

@@ -29,10 +29,6 @@ char32_t compose(char32_t base, char32_t mark) {
 
 namespace {
 
-bool is_combining_accent(char32_t code) {
-  return code >= 0x0300 && code <= 0x036F;
-}
-
 // Unicode's canonical combining class of the accents in the table: the order of NFD.
 int combining_class(char32_t mark) {
   switch (mark) {

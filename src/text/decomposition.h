@@ -21,6 +21,11 @@ const Decomposition* find_decomposition(char32_t code);
 // none in the table.
 char32_t compose(char32_t base, char32_t mark);
 
+// Whether `code` is a combining accent (U+0300 to U+036F), such as compose_accents joins.
+constexpr bool is_combining_accent(char32_t code) {
+  return code >= 0x0300 && code <= 0x036F;
+}
+
 // Joins each letter in `text` that combining accents follow (text in NFD, as some systems write
 // it: "e" U+0301) to the one character that the table has for it (é), in place. Accents that
 // make no letter of the table are left as they are.

@@ -152,21 +152,26 @@ size_t utf8_error(std::string_view text) {
 }
 
 void append_utf8(std::string& out, char32_t code) {
+  char bytes[4];
+  size_t length;
   if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
+    bytes[0] = static_cast<char>(code);
+    length = 1;
   } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | code >> 6));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    bytes[0] = static_cast<char>(0xC0 | code >> 6);
+    length = 2;
   } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | code >> 12));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    bytes[0] = static_cast<char>(0xE0 | code >> 12);
+    length = 3;
   } else {
-    out.push_back(static_cast<char>(0xF0 | code >> 18));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    bytes[0] = static_cast<char>(0xF0 | code >> 18);
+    length = 4;
   }
+  // The continuation bytes, six bits each, the last the lowest.
+  for (size_t i = length - 1; i > 0; --i, code >>= 6) {
+    bytes[i] = static_cast<char>(0x80 | (code & 0x3F));
+  }
+  out.append(bytes, length);
 }
 
 bool is_jis_x0208(char32_t code) {

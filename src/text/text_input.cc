@@ -157,15 +157,14 @@ void TextInput::read_all(std::string& bytes) {
 
 bool TextInput::read_line(std::string& line) {
   if (!fill()) return false;
-  std::string text;
+  line.clear();  // its room serves the next line
   do {
     size_t take = static_cast<size_t>(end_ - begin_);
     const char* line_feed = static_cast<const char*>(std::memchr(begin_, '\n', take));
     if (line_feed != nullptr) take = static_cast<size_t>(line_feed - begin_) + 1;
-    text.append(begin_, take);
+    line.append(begin_, take);
     begin_ += take;
     if (line_feed != nullptr) break;
   } while (fill());
-  line = std::move(text);
   return true;
 }
