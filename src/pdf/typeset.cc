@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -549,14 +550,31 @@ std::vector<std::string> collect_warnings(const Run& run, const std::vector<Piec
   fatal(msg::typeset_failed, keep_log(spawn.log_path, run.job, run.scratch));
 }
 
-// The run's PDF, checked complete: every page there, its end whole.
-std::string make_pdf(Run& run, long sheets) {
-  std::string bytes = read_whole_file(run.scratch.file("out.pdf"));
+// The run's PDF, checked complete (every page there, its end whole), open for reading.
+FileHandle make_pdf(Run& run, long sheets) {
+  const std::string path = run.scratch.file("out.pdf");
+  FileHandle pdf(std::fopen(path.c_str(), "rb"));
+  if (!pdf) fatal(msg::cant_open, path);
   // dvipdfmx reports success even when the disk was full.
-  if (std::string fault = pdf_fault(bytes, sheets); !fault.empty()) {
+  if (std::string fault = pdf_file_fault(::fileno(pdf.get()), sheets); !fault.empty()) {
     fatal(msg::pdf_incomplete, fault);
   }
-  return bytes;
+  return pdf;
+}
+
+// Hands the rest of the open file `file` (`name`) to `write` block by block; false as soon as
+// `write` fails.
+bool pass_on(std::FILE* file, const std::string& name,
+             const std::function<bool(std::string_view)>& write) {
+  std::vector<char> buffer(256 * 1024);
+  for (;;) {
+    const size_t got = std::fread(buffer.data(), 1, buffer.size(), file);
+    if (got > 0 && !write(std::string_view(buffer.data(), got))) return false;
+    if (got < buffer.size()) {
+      if (std::ferror(file)) fatal(msg::cant_read, name);
+      return true;
+    }
+  }
 }
 
 std::vector<std::string_view> current_environment() {
@@ -630,17 +648,21 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   std::vector<Exit> exits = typeset_pieces(run, pieces, groups);
   report_failed_pieces(run, pieces, exits, preamble_lines);
   const std::vector<std::string> warnings = collect_warnings(run, pieces);
-  std::string pdf = make_pdf(run, sheets);
+  FileHandle pdf = make_pdf(run, sheets);
+  const std::string pdf_name = scratch.file("out.pdf");
   if (signals.caught()) stopped_by_signal();
   run.progress.clear();
   if (!job.pdf_path.empty()) {
     // An older PDF stays whole until the new one is.
     ReplacingFile target(job.pdf_path);
-    if (std::fwrite(pdf.data(), 1, pdf.size(), target.file()) != pdf.size()) {
+    if (!pass_on(pdf.get(), pdf_name, [&](std::string_view bytes) {
+          return std::fwrite(bytes.data(), 1, bytes.size(), target.file()) == bytes.size();
+        })) {
       fatal(msg::cant_write, job.pdf_path);
     }
     target.commit();
-  } else if (!write_all(1, pdf)) {
+  } else if (!pass_on(pdf.get(), pdf_name,
+                      [](std::string_view bytes) { return write_all(1, bytes); })) {
     if (signals.caught()) stopped_by_signal();
     fatal(msg::cant_write, standard_output_name);
   }
