@@ -75,7 +75,7 @@ std::string_view RecordSequencer::plain_text(std::string_view line, const TextPl
 void RecordSequencer::check_position(std::string_view shown) const {
   if (label_no_ <= 0) fatal(msg::label_no_too_small, shown);
   // After a fill the running position lies one past the sheet, where the next sheet begins.
-  if (!sheet_full_ && label_no_ > labels_per_page(sheet_)) fatal(msg::label_no_too_large, shown);
+  if (!sheet_full_ && label_no_ > last_position_) fatal(msg::label_no_too_large, shown);
 }
 
 void RecordSequencer::new_sheet() {
@@ -88,7 +88,7 @@ void RecordSequencer::new_sheet() {
 }
 
 void RecordSequencer::place_record(const LabelRecord& label, bool fill, bool record_follows) {
-  int16_t last = labels_per_page(sheet_);
+  const int16_t last = last_position_;
   if (sheet_full_ && (fill || options_.copies > 0)) {
     new_sheet();
     label_no_ = 1;

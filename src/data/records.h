@@ -33,6 +33,7 @@ class RecordSequencer {
         platex_(platex),
         map_(map),
         copy_(typeset_copy),
+        last_position_(labels_per_page(sheet)),
         label_no_(options.label_no) {}
 
   // Reads the next record and places it: at its position or the running one, options.copies
@@ -80,6 +81,7 @@ class RecordSequencer {
   TextOutput* copy_;
   SheetFont font_;       // of the open sheet in `output_`, when it sets sizes where they change
   SheetFont copy_font_;  // of the open sheet in `copy_`
+  const int16_t last_position_;  // the sheet's last position
   int32_t label_no_;
   bool sheet_full_ = false;  // a fill took the sheet's last position
   int16_t most_lines_ = 0;

@@ -27,7 +27,10 @@ struct LabelRecord {
   bool add_line(std::string_view text, long source_line = 0) {
     if (line_count == max_lines) return false;
     source_lines[line_count] = source_line;
-    lines[line_count++].assign(text);
+    // Cleared and appended: cheaper than assign, which allows for text from the string itself.
+    std::string& line = lines[line_count++];
+    line.clear();
+    line.append(text);
     return true;
   }
 
