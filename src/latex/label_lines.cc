@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 #include "text/error.h"
 #include "text/messages.h"
@@ -14,18 +13,22 @@ namespace {
 
 constexpr std::string_view temporary_name = "a temporary file";
 
-// A line in the file: its document line, data line and text size (8 bytes each), then its text.
-constexpr size_t header_size = 3 * sizeof(int64_t);
-
-void append_number(std::string& bytes, int64_t number) {
-  char raw[sizeof number];
-  std::memcpy(raw, &number, sizeof number);
-  bytes.append(raw, sizeof raw);
+// A line in the file: its document line, data line and text size, each in as many bytes as it
+// needs (seven bits a byte, the high bit set on all but the last), then its text.
+void append_number(std::string& bytes, long number) {
+  uint64_t left = static_cast<uint64_t>(number);
+  for (; left >= 0x80; left >>= 7) bytes += static_cast<char>(0x80 | (left & 0x7f));
+  bytes += static_cast<char>(left);
 }
 
-int64_t number_at(std::string_view bytes, size_t at) {
-  int64_t number;
-  std::memcpy(&number, bytes.data() + at, sizeof number);
+// The number at `at` in `bytes`, `at` moved past it.
+uint64_t number_at(std::string_view bytes, size_t& at) {
+  uint64_t number = 0;
+  for (int shift = 0; at < bytes.size() && shift < 64; shift += 7) {
+    const auto byte = static_cast<unsigned char>(bytes[at++]);
+    number |= uint64_t{byte & 0x7fu} << shift;
+    if (byte < 0x80) break;
+  }
   return number;
 }
 
@@ -38,10 +41,10 @@ void LabelLines::add(long document_line, long data_line, std::string_view text) 
   }
   if (count_ % lines_a_block == 0) blocks_.push_back(Block{document_line, bytes_});
   std::string record;
-  record.reserve(header_size + text.size());
+  record.reserve(30 + text.size());
   append_number(record, document_line);
   append_number(record, data_line);
-  append_number(record, static_cast<int64_t>(text.size()));
+  append_number(record, static_cast<long>(text.size()));
   record.append(text);
   if (std::fwrite(record.data(), 1, record.size(), file_.get()) != record.size()) {
     fatal(msg::cant_write, temporary_name);
@@ -65,13 +68,13 @@ const std::vector<LabelLine>& LabelLines::read_block(size_t block) const {
     done += static_cast<size_t>(got);
   }
   cache_.clear();
-  for (size_t at = 0; at + header_size <= bytes.size();) {
+  for (size_t at = 0; at < bytes.size();) {
     LabelLine& line = cache_.emplace_back();
     line.document_line = static_cast<long>(number_at(bytes, at));
-    line.data_line = static_cast<long>(number_at(bytes, at + 8));
-    const size_t size = static_cast<size_t>(number_at(bytes, at + 16));
-    line.text = bytes.substr(at + header_size, size);
-    at += header_size + size;
+    line.data_line = static_cast<long>(number_at(bytes, at));
+    const size_t size = static_cast<size_t>(number_at(bytes, at));
+    line.text = bytes.substr(at, size);
+    at += size;
   }
   cached_ = block;
   return cache_;

@@ -17,8 +17,10 @@ TEST(LabelLines, FoundAgainByTheirDocumentLinesAcrossBlocks) {
   for (long n = 0; n < 1000; ++n) {
     document_line += 1 + n % 7 + (n % 128 == 127 ? 50 : 0);
     std::string text = n == 300 ? std::string(100'000, 'z') : std::string(n % 13, 'a' + n % 26);
-    all.push_back({document_line, 2 * n + 5, text});
-    lines.add(document_line, 2 * n + 5, text);
+    // Data lines of every size, a few beyond 32 bits.
+    const long data_line = n % 100 == 99 ? (1L << 40) + n : 2 * n + 5 + (n % 10) * 1000 * n;
+    all.push_back({document_line, data_line, text});
+    lines.add(document_line, data_line, text);
   }
   ASSERT_EQ(lines.size(), all.size());
   auto same = [](const std::optional<LabelLine>& found, const LabelLine* expected) {
