@@ -241,9 +241,10 @@ std::string joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// Adds the lines of `field`, the row's 1-based `column`, to `record`, leaving out blank ones.
+// Adds the lines of `field`, the row's 1-based `column`, to `record`, which holds `used` lines
+// of this row (the rest are room kept from earlier rows), leaving out blank ones.
 void add_field(const Field& field, size_t column, std::string_view file,
-               const std::vector<std::string>& header, CsvRecord& record) {
+               const std::vector<std::string>& header, CsvRecord& record, size_t& used) {
   std::string_view text = field.text;
   long line = field.line;
   for (;;) {
@@ -254,10 +255,12 @@ void add_field(const Field& field, size_t column, std::string_view file,
         fatal(msg::label_line_too_long,
               describe(TextPlace(file, line, column, column_name(header, column))));
       }
-      if (record.lines.size() == max_lines) {
-        fatal(msg::label_lines_too_many, file_line(file, record.line));
-      }
-      record.lines.push_back(CsvLine{std::string(piece), line, column});
+      if (used == max_lines) fatal(msg::label_lines_too_many, file_line(file, record.line));
+      if (used == record.lines.size()) record.lines.emplace_back();
+      CsvLine& to = record.lines[used++];
+      to.text.assign(piece);
+      to.line = line;
+      to.column = column;
     }
     if (end == std::string_view::npos) return;
     text.remove_prefix(end + 1);
@@ -350,14 +353,17 @@ bool CsvRecordReader::next(CsvRecord& record) {
   long line = 1;
   if (!rows_->reader.next_filled(fields, count, line)) return false;
   record.line = line;
-  record.lines.clear();
+  size_t used = 0;
   if (chosen_.empty()) {
-    for (size_t i = 0; i < count; ++i) add_field(fields[i], i + 1, file_, header_.header, record);
+    for (size_t i = 0; i < count; ++i) {
+      add_field(fields[i], i + 1, file_, header_.header, record, used);
+    }
   } else {
     for (size_t index : chosen_) {
-      if (index < count) add_field(fields[index], index + 1, file_, header_.header, record);
+      if (index < count) add_field(fields[index], index + 1, file_, header_.header, record, used);
     }
   }
+  record.lines.resize(used);
   return true;
 }
 

@@ -37,8 +37,32 @@ std::string_view encoding_label(Encoding encoding);
 bool decode_utf8(std::string_view text, std::u32string& out);
 
 // Reads the UTF-8 sequence at `at` of `text` into `code`: its length, or 0 when it is ill-formed
-// (strictly, as decode_utf8 reads it).
-size_t utf8_sequence(std::string_view text, size_t at, char32_t& code);
+// (strictly, as decode_utf8 reads it). Inline: the readers check every character of the text.
+inline size_t utf8_sequence(std::string_view text, size_t at, char32_t& code) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  size_t length;
+  char32_t min;
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F, min = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F, min = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - at < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
 
 // The offset of the first byte where `text` stops being valid UTF-8, or npos.
 size_t utf8_error(std::string_view text);
