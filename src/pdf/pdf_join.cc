@@ -28,6 +28,26 @@ bool read_ready(int ready, uint32_t& number) {
   return true;
 }
 
+// One file to be joined, read as soon as it is complete: every object parsed, its pages each
+// with their size and resources.
+struct Source {
+  std::unique_ptr<QPDF> pdf;
+  std::vector<QPDFPageObjectHelper> pages;
+  std::vector<QPDFObjectHandle> copied;  // its pages in the joined file, once taken in
+};
+
+Source read_source(const std::string& file) {
+  Source source;
+  source.pdf = std::make_unique<QPDF>();
+  source.pdf->processFile(file.c_str());
+  QPDFPageDocumentHelper pages(*source.pdf);
+  // A page takes its size and resources with it, not from the source's page tree.
+  pages.pushInheritedAttributesToPage();
+  source.pages = pages.getAllPages();
+  source.pdf->getAllObjects();
+  return source;
+}
+
 }  // namespace
 
 int join_pdf_files(int ready, const std::vector<std::string>& files, const std::string& out) {
@@ -36,36 +56,28 @@ int join_pdf_files(int ready, const std::vector<std::string>& files, const std::
     joined.emptyPDF();
     // The sources stay open until the end: the pages' streams are read from them as they are
     // written.
-    std::vector<std::unique_ptr<QPDF>> sources;
-    std::vector<std::vector<QPDFObjectHandle>> pages;
-    // Files are taken in in their order, whatever the order they are ready in: the objects
-    // copied are numbered as they come, and the same pages must give the same file.
-    std::vector<bool> complete(files.size(), false);
-    auto take_in_ready = [&] {
-      for (size_t next = sources.size(); next < files.size() && complete[next]; ++next) {
-        sources.push_back(std::make_unique<QPDF>());
-        sources.back()->processFile(files[next].c_str());
-        QPDFPageDocumentHelper source_pages(*sources.back());
-        // A page takes its size and resources with it, not from the source's page tree.
-        source_pages.pushInheritedAttributesToPage();
-        pages.emplace_back();
-        for (QPDFPageObjectHelper& page : source_pages.getAllPages()) {
-          pages.back().push_back(joined.copyForeignObject(page.getObjectHandle()));
+    std::vector<Source> sources(files.size());
+    // Each file is read as soon as it is complete, but taken in only after those before it: the
+    // objects copied are numbered as they come, and the same pages must give the same file.
+    size_t taken = 0;
+    for (uint32_t number; read_ready(ready, number);) {
+      if (number >= files.size() || sources[number].pdf) continue;
+      sources[number] = read_source(files[number]);
+      for (; taken < files.size() && sources[taken].pdf; ++taken) {
+        for (QPDFPageObjectHelper& page : sources[taken].pages) {
+          sources[taken].copied.push_back(joined.copyForeignObject(page.getObjectHandle()));
         }
       }
-    };
-    for (uint32_t number; read_ready(ready, number);) {
-      if (number < files.size()) complete[number] = true;
-      take_in_ready();
     }
-    if (sources.size() < files.size()) {
-      std::fprintf(stderr, "%s: never completed\n", files[sources.size()].c_str());
+    if (taken < files.size()) {
+      std::fprintf(stderr, "%s: never completed\n", files[taken].c_str());
       return 1;
     }
     QPDFPageDocumentHelper joined_pages(joined);
-    for (std::vector<QPDFObjectHandle>& file_pages : pages) {
-      for (QPDFObjectHandle& page : file_pages)
+    for (Source& source : sources) {
+      for (QPDFObjectHandle& page : source.copied) {
         joined_pages.addPage(QPDFPageObjectHelper(page), false);
+      }
     }
     QPDFWriter writer(joined, out.c_str());
     writer.setObjectStreamMode(qpdf_o_generate);
