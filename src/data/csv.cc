@@ -132,7 +132,11 @@ class RowReader {
 
  private:
   // Whether the byte `ahead` of the current one is there, reading more of a stream for it.
-  bool has(size_t ahead) {
+  bool has(size_t ahead) { return pos_ + ahead < bytes_.size() || read_for(ahead); }
+
+  // Reads blocks of the stream until the byte `ahead` of the current one is there; false when
+  // the stream ends first.
+  bool read_for(size_t ahead) {
     while (pos_ + ahead >= bytes_.size()) {
       if (!read_block()) return false;
     }
@@ -157,6 +161,12 @@ class RowReader {
   // read are reported here, in the line and field reached.
   bool at_end() {
     if (has(0)) return false;
+    report_early_end();
+    return true;
+  }
+
+  // Reports the bytes the file's encoding cannot read, where they ended the bytes early.
+  void report_early_end() const {
     if (input_ != nullptr) {
       if (const std::optional<DecodeStop>& stop = input_->decode_stop()) {
         decode_error(*stop, input_->encoding(), here(line_));
@@ -164,7 +174,6 @@ class RowReader {
     } else if (early_end_.stop != nullptr) {
       decode_error(*early_end_.stop, early_end_.encoding, here(line_));
     }
-    return true;
   }
 
   TextPlace here(long line) const {
