@@ -43,10 +43,8 @@ void CharacterGatherer::add(std::string_view block) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
   const size_t size = block.size();
   for (size_t at = 0; at < size;) {
-    if (bytes[at] < 0x80) {
-      ++at;
-      continue;
-    }
+    at = ascii_end(block, at);
+    if (at == size) break;
     if (!utf8_) {
       note(at + 1 < size ? uint32_t{bytes[at]} << 8 | bytes[at + 1] : bytes[at]);
       at += 2;

@@ -100,19 +100,20 @@ std::string_view encoding_label(Encoding encoding) {
   return "automatic";
 }
 
+size_t ascii_end(std::string_view text, size_t at) {
+  uint64_t word;
+  while (at + sizeof word <= text.size() &&
+         (std::memcpy(&word, text.data() + at, sizeof word), (word & 0x8080808080808080ull) == 0)) {
+    at += sizeof word;
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  return at;
+}
+
 size_t utf8_error(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
-    // Runs of ASCII eight bytes at a time.
-    uint64_t word;
-    while (at + sizeof word <= text.size() && (std::memcpy(&word, text.data() + at, sizeof word),
-                                               (word & 0x8080808080808080ull) == 0)) {
-      at += sizeof word;
-    }
+    at = ascii_end(text, at);
     if (at == text.size()) break;
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
-      ++at;
-      continue;
-    }
     char32_t code;
     size_t length = utf8_sequence(text, at, code);
     if (length == 0) return at;

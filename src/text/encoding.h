@@ -64,6 +64,10 @@ inline size_t utf8_sequence(std::string_view text, size_t at, char32_t& code) {
   return length;
 }
 
+// The offset of the first byte at or after `at` that is not ASCII, or text.size(): runs of ASCII
+// are passed eight bytes at a time.
+size_t ascii_end(std::string_view text, size_t at);
+
 // The offset of the first byte where `text` stops being valid UTF-8, or npos.
 size_t utf8_error(std::string_view text);
 

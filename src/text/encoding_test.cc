@@ -31,6 +31,22 @@ TEST(Utf8, DecodesStrictly) {
   }
 }
 
+TEST(Utf8, AsciiRunsEndAtTheFirstByteBeyondAsciiWhereverItStands) {
+  // A byte beyond ASCII at every place of two eight-byte words and their edges, from every start.
+  for (size_t size = 0; size <= 20; ++size) {
+    for (size_t high = 0; high <= size; ++high) {
+      std::string text(size, 'a');
+      if (high < size) text[high] = '\x80';
+      for (size_t from = 0; from <= size; ++from) {
+        EXPECT_EQ(ascii_end(text, from), from <= high ? high : size)
+            << size << " " << high << " " << from;
+      }
+    }
+  }
+  // The offset of a bad byte after a long run of ASCII.
+  EXPECT_EQ(utf8_error(std::string(19, 'x') + "\xc3\xbc" + "\xff"), 21u);
+}
+
 TEST(EncodingNames, OfTheOptionAndOfTheMessages) {
   const struct {
     const char* name;
