@@ -6,11 +6,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
 #include "harness.h"
+#include "pdf/sandbox.h"
 
 namespace pdf {
 namespace {
@@ -91,6 +94,36 @@ TEST(Process, ACpuLimitEndsTheChild) {
   Children::Ended ended = wait_for_one(children);
   EXPECT_TRUE(ended.exit.over_time);
   EXPECT_GE(ended.exit.status, 128);
+}
+
+TEST(Process, AFunctionRunsInAChildUnderTheSameRules) {
+  harness::TempDir dir, elsewhere;
+  SignalWatch signals;
+  Children children(signals);
+  // Only `dir` may be written (where the kernel has Landlock).
+  Sandbox sandbox(SandboxPaths{{}, {dir.path().string()}, {}});
+  Spawn spawn = shell(dir, "");
+  spawn.argv.clear();
+  spawn.sandbox = &sandbox;
+  const pid_t parent = ::getpid();
+  const std::string outside = (elsewhere.path() / "written").string();
+  spawn.function = [&] {
+    std::printf("in the child\n");
+    std::FILE* file = std::fopen(outside.c_str(), "w");
+    const bool confined = file == nullptr;
+    if (file != nullptr) std::fclose(file);
+    const bool own_session = ::getsid(0) == ::getpid();
+    const bool here = std::filesystem::current_path() == dir.path();
+    std::fflush(stdout);
+    return ::getpid() != parent && own_session && here && (confined || !sandbox.active()) ? 5 : 1;
+  };
+  ASSERT_TRUE(children.start(spawn));
+  Children::Ended ended = wait_for_one(children);
+  EXPECT_EQ(ended.exit.status, 5);
+  EXPECT_EQ(dir.read("out.log"), "in the child\n");
+  if (sandbox.active()) {
+    EXPECT_FALSE(elsewhere.exists("written"));
+  }
 }
 
 TEST(Process, ASignalWakesTheWaitAndEndsTheProcessAfterwards) {
