@@ -220,6 +220,7 @@ class RowReader {
     while (has(0)) {
       size_t end = pos_;
       while (end < bytes_.size() && bytes_[end] != delimiter_ && !is_break(bytes_[end])) ++end;
+      if (end == pos_) break;  // the field's end, mostly right after its closing quote
       field.text.append(bytes_.substr(pos_, end - pos_));
       pos_ = end;
       if (end < bytes_.size()) break;
