@@ -19,7 +19,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$package" "$scratch/root"
 examples=usr/share/doc/gumsheet/examples
-files=(usr/bin/gumsheet usr/share/man/man1/gumsheet.1.gz usr/share/gumsheet/gumsheet.cfg
+files=(usr/bin/gumsheet usr/libexec/gumsheet/gumsheet-join usr/share/man/man1/gumsheet.1.gz usr/share/gumsheet/gumsheet.cfg
   usr/share/doc/gumsheet/copyright)
 for example in examples/*.dat examples/*.csv examples/*.txt; do
   [ -e "$example" ] && files+=("$examples/$(basename "$example")")
@@ -34,6 +34,10 @@ for field in Package Version Maintainer Section Description Recommends; do
   [ -n "$(dpkg-deb -f "$package" "$field")" ] ||
     { echo "package-test: the package has no $field" >&2; exit 1; }
 done
+
+# gumsheet-join links qpdf's library: the package must depend on it.
+dpkg-deb -f "$package" Depends | grep -q 'libqpdf' ||
+  { echo "package-test: the package does not depend on qpdf's library" >&2; exit 1; }
 
 mkdir "$scratch/empty"
 printf '#\nYamada Hanako\n#5\nSuite 12\n' >"$scratch/empty/list.dat"

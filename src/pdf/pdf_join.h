@@ -1,7 +1,7 @@
-// Joining the PDF files of a run's groups of pieces into one. It runs in a child of the run,
-// under the same sandbox as the TeX tools, and takes in each file's pages as soon as the run says
-// that file is complete, while other pieces are still being typeset: once the last group is done,
-// only the writing is left.
+// Joining the PDF files of a run's groups of pieces into one: the work of the program
+// gumsheet-join, which the run starts under the same sandbox as the TeX tools. It takes in each
+// file's pages as soon as the run says that file is complete, while other pieces are still being
+// typeset: once the last group is done, only the writing is left.
 #pragma once
 
 #include <string>

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <iterator>
 #include <thread>
 
@@ -95,7 +94,7 @@ struct Prepared {
   ::sigemptyset(&none);
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
   if (::setsid() < 0) fail();
-  int input = ::open("/dev/null", O_RDONLY);
+  int input = spawn.input >= 0 ? spawn.input : ::open("/dev/null", O_RDONLY);
   int output = ::open(spawn.log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
       ::dup2(output, 2) < 0) {
@@ -109,18 +108,6 @@ struct Prepared {
     if (::setrlimit(RLIMIT_CPU, &limit) != 0) fail();
   }
   if (spawn.sandbox != nullptr && !spawn.sandbox->apply()) fail();
-  if (spawn.function) {
-    // Started: the parent stops waiting for a failure. The process leaves without running the
-    // parent's exit handlers or flushing its buffers.
-    ::close(report);
-    int status = 1;
-    try {
-      status = spawn.function();
-    } catch (...) {
-    }
-    std::fflush(stderr);
-    ::_exit(status);
-  }
   ::execve(prepared.argv[0], prepared.argv.data(), prepared.envp.data());
   fail();
   ::_exit(127);  // not reached

@@ -1,15 +1,13 @@
 // Running the TeX tools: each one a child started by fork and exec (never through a shell), in a
-// session of its own (no controlling terminal), with standard input from /dev/null, standard
-// output and error in one log file, a complete environment of the caller's choosing, a CPU limit
-// and the sandbox's file rules; or a function of this program's own, run in a child under the
-// same rules (the program has one thread, so the child may call anything). The children of a run
-// are one set, waited on together with the signals that end the run.
+// session of its own (no controlling terminal), with standard input from /dev/null or a file the
+// caller gives, standard output and error in one log file, a complete environment of the caller's
+// choosing, a CPU limit and the sandbox's file rules. The children of a run are one set, waited on
+// together with the signals that end the run.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,11 +25,10 @@ int usable_cores();
 
 struct Spawn {
   std::vector<std::string> argv;         // argv[0] is the program's full path
-  std::function<int()> function;         // when set, run in the child in place of a program; it
-                                         // returns the exit status
   std::string directory;                 // the working directory
   std::string log_path;                  // standard output and error go here
   std::vector<std::string> environment;  // the child's whole environment, NAME=VALUE
+  int input = -1;                        // its standard input; -1: /dev/null
   long cpu_seconds = 0;                  // the CPU time it may use; 0: no limit
   const Sandbox* sandbox = nullptr;      // applied in the child before exec; null: none
 };

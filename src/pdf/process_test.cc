@@ -1,19 +1,17 @@
 #include "pdf/process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
 #include "harness.h"
-#include "pdf/sandbox.h"
 
 namespace pdf {
 namespace {
@@ -96,34 +94,20 @@ TEST(Process, ACpuLimitEndsTheChild) {
   EXPECT_GE(ended.exit.status, 128);
 }
 
-TEST(Process, AFunctionRunsInAChildUnderTheSameRules) {
-  harness::TempDir dir, elsewhere;
+TEST(Process, AChildReadsTheInputItIsGiven) {
+  harness::TempDir dir;
   SignalWatch signals;
   Children children(signals);
-  // Only `dir` may be written (where the kernel has Landlock).
-  Sandbox sandbox(SandboxPaths{{}, {dir.path().string()}, {}});
-  Spawn spawn = shell(dir, "");
-  spawn.argv.clear();
-  spawn.sandbox = &sandbox;
-  const pid_t parent = ::getpid();
-  const std::string outside = (elsewhere.path() / "written").string();
-  spawn.function = [&] {
-    std::printf("in the child\n");
-    std::FILE* file = std::fopen(outside.c_str(), "w");
-    const bool confined = file == nullptr;
-    if (file != nullptr) std::fclose(file);
-    const bool own_session = ::getsid(0) == ::getpid();
-    const bool here = std::filesystem::current_path() == dir.path();
-    std::fflush(stdout);
-    return ::getpid() != parent && own_session && here && (confined || !sandbox.active()) ? 5 : 1;
-  };
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  Spawn spawn = shell(dir, "read line && [ \"$line\" = ready ] && ! read more");
+  spawn.input = ends[0];
   ASSERT_TRUE(children.start(spawn));
-  Children::Ended ended = wait_for_one(children);
-  EXPECT_EQ(ended.exit.status, 5);
-  EXPECT_EQ(dir.read("out.log"), "in the child\n");
-  if (sandbox.active()) {
-    EXPECT_FALSE(elsewhere.exists("written"));
-  }
+  ::close(ends[0]);
+  ASSERT_EQ(::write(ends[1], "ready\n", 6), 6);
+  // Only the child's end stays open in it: closing ours ends its input.
+  ::close(ends[1]);
+  EXPECT_EQ(wait_for_one(children).exit.status, 0);
 }
 
 TEST(Process, ASignalWakesTheWaitAndEndsTheProcessAfterwards) {

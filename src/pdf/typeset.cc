@@ -27,7 +27,6 @@
 #include "pdf/pdf.h"
 #include "pdf/pdf_check.h"
 #include "pdf/pdf_groups.h"
-#include "pdf/pdf_join.h"
 #include "pdf/pieces.h"
 #include "pdf/process.h"
 #include "pdf/sandbox.h"
@@ -138,15 +137,32 @@ class ProgressLine {
   size_t width_ = 0;
 };
 
-// The programs of a run, found along PATH; dviconcat only when there are pieces to join.
+// The programs of a run, found along PATH; dviconcat only when there are pieces to join, and
+// our own gumsheet-join, which joins PDF files, where it is installed (without it the pieces make
+// one group).
 struct Tools {
-  std::string engine, dvipdfmx, dviconcat, kpsewhich;
+  std::string engine, dvipdfmx, dviconcat, kpsewhich, join;
   std::vector<std::string> all() const {
     std::vector<std::string> programs = {engine, dvipdfmx, kpsewhich};
     if (!dviconcat.empty()) programs.push_back(dviconcat);
+    if (!join.empty()) programs.push_back(join);
     return programs;
   }
 };
+
+// gumsheet-join: installed in ../libexec/gumsheet/ from the directory of the program's real
+// executable, or built beside it. Empty when neither is there.
+std::string find_join_program() {
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (error || exe.empty()) return "";
+  for (const fs::path& candidate :
+       {exe.parent_path().parent_path() / "libexec" / "gumsheet" / "gumsheet-join",
+        exe.parent_path() / "gumsheet-join"}) {
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return "";
+}
 
 Tools find_tools(const std::string& engine, bool join) {
   const char* found_path = std::getenv("PATH");
@@ -156,8 +172,9 @@ Tools find_tools(const std::string& engine, bool join) {
     if (found.empty()) fatal(msg::program_missing, with_package(program));
     return found;
   };
-  Tools tools{find(engine), find("dvipdfmx"), join ? find("dviconcat") : "", ""};
+  Tools tools{find(engine), find("dvipdfmx"), join ? find("dviconcat") : "", "", ""};
   tools.kpsewhich = find("kpsewhich");
+  if (join) tools.join = find_join_program();
   return tools;
 }
 
@@ -340,9 +357,9 @@ struct Task {
   Spawn spawn;
 };
 
-// The joining of the groups' PDFs into out.pdf, when there is more than one group: a child of
-// the run that takes in each group's PDF as soon as it is sent the group's number, and writes the
-// whole once the run has closed its end.
+// The joining of the groups' PDFs into out.pdf, when there is more than one group: gumsheet-join,
+// which takes in each group's PDF as soon as it reads the group's number on its standard input,
+// and writes the whole once the run has closed its end.
 class PdfJoin {
  public:
   PdfJoin() = default;
@@ -357,14 +374,11 @@ class PdfJoin {
       fatal(msg::cant_start, std::string("the joining of the PDF files: ") + std::strerror(errno));
     }
     sender_ = ends[0];
-    std::vector<std::string> files;
-    for (size_t g = 0; g < groups.count; ++g) files.push_back(group_pdf(groups, g));
-    Spawn spawn = pdf::step(run, {}, "join.log", cpu_limit(run.job, sheets));
-    spawn.function = [sender = ends[0], receiver = ends[1], files] {
-      ::close(sender);
-      return join_pdf_files(receiver, files, "out.pdf");
-    };
     receiver_ = ends[1];
+    std::vector<std::string> argv = {run.tools.join, "out.pdf"};
+    for (size_t g = 0; g < groups.count; ++g) argv.push_back(group_pdf(groups, g));
+    Spawn spawn = pdf::step(run, std::move(argv), "join.log", cpu_limit(run.job, sheets));
+    spawn.input = receiver_;
     return spawn;
   }
   // Once the child runs, its end is its own.
@@ -626,7 +640,7 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   for (const Piece& piece : pieces) sheets += piece.sheets;
   Groups groups;
   groups.pieces = pieces.size();
-  if (pieces.size() > 1) {
+  if (pieces.size() > 1 && !tools.join.empty()) {
     std::vector<PieceCharacters> characters;
     const bool utf8 = engine.options.empty() || engine.options[0] != "-kanji=sjis";
     for (const Piece& piece : pieces) {
