@@ -498,6 +498,26 @@ TEST_F(SandboxE2e, AnIncompletePdfReplacesNothing) {
   }
 }
 
+TEST_F(SandboxE2e, AGroupPdfThatCannotBeJoinedReplacesNothing) {
+  // Two pieces of 100 sheets, two groups of Latin text: the join reads what dvipdfmx made.
+  dir_.write("labels.dat", label_data(4800));
+  TempDir bin;
+  bin.write("dvipdfmx",
+            "#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
+            "echo 'not a PDF' > \"$out\"\n");
+  fs::permissions(bin.path() / "dvipdfmx", fs::perms::owner_all);
+  dir_.write("labels.pdf", "an older PDF");
+  harness::Command run = command({"--jobs=2"});
+  run.env.push_back({"PATH", bin.path().string() + ":" + std::getenv("PATH")});
+  harness::Result result = harness::run(run);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "ERROR: typesetting failed, the log is in : labels.log\n");
+  // The log says which file the join could not read.
+  EXPECT_NE(dir_.read("labels.log").value_or("").find("group1.pdf"), std::string::npos);
+  EXPECT_EQ(dir_.read("labels.pdf"), "an older PDF");
+  EXPECT_TRUE(entries(tmp_.path()).empty());
+}
+
 TEST_F(SandboxE2e, AFullDiskKeepsTheOlderPdf) {
   if (::mount("tmpfs", tmp_.path().c_str(), "tmpfs", 0, "size=16k") != 0) {
     if (std::getenv("GUMSHEET_REQUIRE_MOUNT"))
