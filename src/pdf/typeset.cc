@@ -407,44 +407,62 @@ class PdfJoin {
 // Typesets every piece at once, and makes each group's PDF once its pieces are typeset, while
 // no piece has failed; the pieces' exits in piece order. A piece over its time limit, and a
 // failed step of a group, stop them all and end the run.
-std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces, const Groups& groups) {
-  Children children(run.signals);
-  std::vector<Task> tasks;
-  auto start = [&](Task task) {
+// The children of a run and the task each one does, by the number it was started with.
+struct Tasks {
+  Children children;
+  std::vector<Task> started;
+  explicit Tasks(const SignalWatch& signals) : children(signals) {}
+  void start(Task task) {
     if (!children.start(task.spawn)) start_failed(task.spawn.argv[0], errno);
-    tasks.push_back(std::move(task));
-  };
+    started.push_back(std::move(task));
+  }
+};
+
+// The last document line of the sheets of `piece`.
+long body_end(const Piece& piece) {
+  return piece.body_start + piece.body_lines - 1;
+}
+
+// Writes every piece and starts its typesetting, then the joining of the groups' PDFs when there
+// is more than one group; a counter of the pages each piece has shipped out.
+std::vector<PageCounter> start_pieces(Run& run, const std::vector<Piece>& pieces,
+                                      const Groups& groups, Tasks& tasks, PdfJoin& join) {
   std::vector<PageCounter> counters;
+  long sheets = 0;
   for (size_t i = 0; i < pieces.size(); ++i) {
     write_piece(run.scratch.file(piece_name(i) + ".tex"), pieces[i], run.document);
-    start(Task{Task::typeset, i, piece_step(run, pieces[i], piece_name(i))});
-    counters.emplace_back(tasks.back().spawn.log_path);
+    tasks.start(Task{Task::typeset, i, piece_step(run, pieces[i], piece_name(i))});
+    counters.emplace_back(tasks.started.back().spawn.log_path);
+    sheets += pieces[i].sheets;
   }
+  if (groups.count > 1) {
+    tasks.start(Task{Task::join_pdf, 0, join.step(run, groups, sheets)});
+    join.started();
+  }
+  return counters;
+}
+
+std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces, const Groups& groups) {
+  Tasks tasks(run.signals);
+  Children& children = tasks.children;
+  PdfJoin join;
+  std::vector<PageCounter> counters = start_pieces(run, pieces, groups, tasks, join);
   std::vector<Exit> exits(pieces.size());
   std::vector<Exit*> done(pieces.size(), nullptr);
   std::vector<size_t> waiting(groups.count);  // pieces of each group still being typeset
   for (size_t g = 0; g < groups.count; ++g) waiting[g] = groups.first(g + 1) - groups.first(g);
-  PdfJoin join;
   size_t converted = 0;  // groups made into a PDF
-  if (groups.count > 1) {
-    long sheets = 0;
-    for (const Piece& piece : pieces) sheets += piece.sheets;
-    start(Task{Task::join_pdf, 0, join.step(run, groups, sheets)});
-    join.started();
-  }
   bool failed = false;
   const auto tick = std::chrono::milliseconds(run.progress.on() ? 100 : -1);
   while (children.running() > 0) {
     if (std::optional<Children::Ended> ended = children.wait_any(tick)) {
-      const Task task = tasks[ended->child];
+      const Task task = tasks.started[ended->child];
       const Exit exit = ended->exit;
       if (task.kind == Task::join_pdf) {
         // Its failure counts only while the pieces succeed: else theirs is the one to tell.
         if (!failed && (exit.status != 0 || exit.over_time)) {
           children.stop_all();
-          const Piece& last = pieces.back();
-          step_failed(run, task.spawn, exit, pieces.front().body_start,
-                      last.body_start + last.body_lines - 1);
+          step_failed(run, task.spawn, exit, pieces.front().body_start, body_end(pieces.back()));
         }
         continue;
       }
@@ -457,22 +475,21 @@ std::vector<Exit> typeset_pieces(Run& run, const std::vector<Piece>& pieces, con
         const Piece& piece = pieces[task.index];
         if (exit.over_time) {
           children.stop_all();
-          over_time(run.job, cpu_limit(run.job, piece.sheets), piece.body_start,
-                    piece.body_start + piece.body_lines - 1);
+          over_time(run.job, cpu_limit(run.job, piece.sheets), piece.body_start, body_end(piece));
         }
         failed = failed || exit.status != 0;
         // Nothing more is joined after a failure.
         if (failed) join.close();
         if (!failed && --waiting[g] == 0) {
-          start(groups.first(g + 1) - groups.first(g) > 1
-                    ? Task{Task::join, g, join_step(run, pieces, groups, g)}
-                    : Task{Task::convert, g, convert_step(run, pieces, groups, g)});
+          tasks.start(groups.first(g + 1) - groups.first(g) > 1
+                          ? Task{Task::join, g, join_step(run, pieces, groups, g)}
+                          : Task{Task::convert, g, convert_step(run, pieces, groups, g)});
         }
       } else if (exit.status != 0 || exit.over_time) {
         children.stop_all();
-        step_failed(run, task.spawn, exit, first.body_start, last.body_start + last.body_lines - 1);
+        step_failed(run, task.spawn, exit, first.body_start, body_end(last));
       } else if (task.kind == Task::join) {
-        start(Task{Task::convert, g, convert_step(run, pieces, groups, g)});
+        tasks.start(Task{Task::convert, g, convert_step(run, pieces, groups, g)});
       } else {
         join.send(g);
         if (++converted == groups.count) join.close();
@@ -610,6 +627,47 @@ void confine(Run& run) {
       std::make_unique<Sandbox>(sandbox_paths(tex_trees(run), folder, scratch, run.tools.all()));
 }
 
+// How the pieces are grouped into PDFs: a group each where the file stays within its bound,
+// fewer where the groups would carry too many characters' fonts each (pdf_groups.h); one group
+// when the PDFs cannot be joined.
+Groups groups_of(const TexDocument& document, const std::vector<Piece>& pieces,
+                 const Engine& engine, bool joinable) {
+  Groups groups;
+  groups.pieces = pieces.size();
+  if (pieces.size() < 2 || !joinable) return groups;
+  std::vector<PieceCharacters> characters;
+  const bool utf8 = engine.options.empty() || engine.options[0] != "-kanji=sjis";
+  for (const Piece& piece : pieces) {
+    CharacterGatherer gatherer(utf8);
+    document.scan(piece.body, [&](std::string_view block) {
+      gatherer.add(block);
+      return true;
+    });
+    characters.push_back(gatherer.result());
+  }
+  groups.count = group_count(characters);
+  return groups;
+}
+
+// Puts the run's PDF, open as `pdf`, where the job says: over the PDF file (an older one stays
+// whole until the new one is) or on standard output.
+void deliver_pdf(const Run& run, std::FILE* pdf) {
+  const std::string pdf_name = run.scratch.file("out.pdf");
+  const std::string& path = run.job.pdf_path;
+  if (!path.empty()) {
+    ReplacingFile target(path);
+    if (!pass_on(pdf, pdf_name, [&](std::string_view bytes) {
+          return std::fwrite(bytes.data(), 1, bytes.size(), target.file()) == bytes.size();
+        })) {
+      fatal(msg::cant_write, path);
+    }
+    target.commit();
+  } else if (!pass_on(pdf, pdf_name, [](std::string_view bytes) { return write_all(1, bytes); })) {
+    if (run.signals.caught()) stopped_by_signal();
+    fatal(msg::cant_write, standard_output_name);
+  }
+}
+
 }  // namespace
 }  // namespace pdf
 
@@ -638,21 +696,7 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
                                   : std::count(preamble.begin(), preamble.end(), '\n') + 1;
   long sheets = 0;
   for (const Piece& piece : pieces) sheets += piece.sheets;
-  Groups groups;
-  groups.pieces = pieces.size();
-  if (pieces.size() > 1 && !tools.join.empty()) {
-    std::vector<PieceCharacters> characters;
-    const bool utf8 = engine.options.empty() || engine.options[0] != "-kanji=sjis";
-    for (const Piece& piece : pieces) {
-      CharacterGatherer gatherer(utf8);
-      document.scan(piece.body, [&](std::string_view block) {
-        gatherer.add(block);
-        return true;
-      });
-      characters.push_back(gatherer.result());
-    }
-    groups.count = group_count(characters);
-  }
+  const Groups groups = groups_of(document, pieces, engine, !tools.join.empty());
 
   // Declared before the scratch folder: a signal ends the process after the folder is removed.
   SignalWatch signals;
@@ -663,22 +707,8 @@ std::vector<std::string> typeset_pdf(const TypesetJob& job) {
   report_failed_pieces(run, pieces, exits, preamble_lines);
   const std::vector<std::string> warnings = collect_warnings(run, pieces);
   FileHandle pdf = make_pdf(run, sheets);
-  const std::string pdf_name = scratch.file("out.pdf");
   if (signals.caught()) stopped_by_signal();
   run.progress.clear();
-  if (!job.pdf_path.empty()) {
-    // An older PDF stays whole until the new one is.
-    ReplacingFile target(job.pdf_path);
-    if (!pass_on(pdf.get(), pdf_name, [&](std::string_view bytes) {
-          return std::fwrite(bytes.data(), 1, bytes.size(), target.file()) == bytes.size();
-        })) {
-      fatal(msg::cant_write, job.pdf_path);
-    }
-    target.commit();
-  } else if (!pass_on(pdf.get(), pdf_name,
-                      [](std::string_view bytes) { return write_all(1, bytes); })) {
-    if (signals.caught()) stopped_by_signal();
-    fatal(msg::cant_write, standard_output_name);
-  }
+  deliver_pdf(run, pdf.get());
   return warnings;
 }
