@@ -512,8 +512,11 @@ TEST_F(SandboxE2e, AGroupPdfThatCannotBeJoinedReplacesNothing) {
   harness::Result result = harness::run(run);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "ERROR: typesetting failed, the log is in : labels.log\n");
-  // The log says which file the join could not read.
-  EXPECT_NE(dir_.read("labels.log").value_or("").find("group1.pdf"), std::string::npos);
+  // The log names the file the join could not read: whichever group was made first.
+  const std::string log = dir_.read("labels.log").value_or("");
+  EXPECT_TRUE(log.find("group1.pdf") != std::string::npos ||
+              log.find("group2.pdf") != std::string::npos)
+      << log;
   EXPECT_EQ(dir_.read("labels.pdf"), "an older PDF");
   EXPECT_TRUE(entries(tmp_.path()).empty());
 }

@@ -29,7 +29,9 @@
 #include "pdf/pdf_groups.h"
 #include "pdf/pieces.h"
 #include "pdf/process.h"
+#include "pdf/progress.h"
 #include "pdf/sandbox.h"
+#include "pdf/scratch.h"
 #include "pdf/tex_log.h"
 #include "text/error.h"
 #include "text/file_handle.h"
@@ -51,91 +53,6 @@ std::string with_package(const std::string& program) {
                                              : "texlive-binaries";
   return program + " (on Debian: apt-get install " + package + ")";
 }
-
-// A private folder under $TMPDIR (or /tmp), removed with the object unless kept.
-class Scratch {
- public:
-  Scratch() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/gumsheet-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) fatal(msg::cant_write, pattern);
-    path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    if (!keep_) fs::remove_all(path_, ignored);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const fs::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  void keep() { keep_ = true; }
-
- private:
-  fs::path path_;
-  bool keep_ = false;
-};
-
-// Counts the pages a running TeX has shipped out ("[1] [2] ..." in its output).
-class PageCounter {
- public:
-  explicit PageCounter(std::string path) : path_(std::move(path)) {}
-  long pages() {
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return pages_;
-    char buffer[65536];
-    for (ssize_t got; (got = ::pread(fd, buffer, sizeof buffer, offset_)) > 0;) {
-      offset_ += got;
-      for (ssize_t i = 0; i < got; ++i) count(buffer[i]);
-    }
-    ::close(fd);
-    return pages_;
-  }
-
- private:
-  void count(char c) {
-    if (c == '[') {
-      state_ = 1;
-    } else if (c >= '0' && c <= '9' && state_ >= 1) {
-      state_ = 2;
-    } else {
-      if (c == ']' && state_ == 2) ++pages_;
-      state_ = 0;
-    }
-  }
-  std::string path_;
-  off_t offset_ = 0;
-  int state_ = 0;
-  long pages_ = 0;
-};
-
-class ProgressLine {
- public:
-  explicit ProgressLine(bool on) : on_(on), begun_(std::chrono::steady_clock::now()) {}
-  ~ProgressLine() { clear(); }
-  bool on() const { return on_; }
-  // Shown once the job has run for half a second, so short jobs print nothing.
-  void show(const std::string& text) {
-    if (!on_ || std::chrono::steady_clock::now() - begun_ < std::chrono::milliseconds(500)) return;
-    std::string line = "\r" + text;
-    if (text.size() < width_) line.append(width_ - text.size(), ' ');
-    width_ = std::max(width_, text.size());
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
-  }
-  void clear() {
-    if (width_ == 0) return;
-    std::string blank = "\r" + std::string(width_, ' ') + "\r";
-    std::fputs(blank.c_str(), stderr);
-    std::fflush(stderr);
-    width_ = 0;
-  }
-
- private:
-  bool on_;
-  std::chrono::steady_clock::time_point begun_;
-  size_t width_ = 0;
-};
 
 // The programs of a run, found along PATH; dviconcat only when there are pieces to join, and
 // our own gumsheet-join, which joins PDF files, where it is installed (without it the pieces make
