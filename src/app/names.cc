@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/program.h"
+#include "text/program_folder.h"
 #include "text/text.h"
 
 namespace {
@@ -50,10 +51,9 @@ std::string environment(const char* name) {
 // BASE in ../share/gumsheet/ from the directory of the program's real executable, links resolved,
 // so that a moved prefix finds its own library. Empty when the executable is not known.
 std::string installed_library(const std::string& base) {
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || exe.empty()) return "";
-  return (exe.parent_path().parent_path() / "share" / "gumsheet" / base).string();
+  const std::filesystem::path folder = program_folder();
+  if (folder.empty()) return "";
+  return (folder.parent_path() / "share" / "gumsheet" / base).string();
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "text/file_handle.h"
 #include "text/files.h"
 #include "text/messages.h"
+#include "text/program_folder.h"
 #include "text/replacing_file.h"
 
 extern char** environ;
@@ -70,12 +71,10 @@ struct Tools {
 // gumsheet-join: installed in ../libexec/gumsheet/ from the directory of the program's real
 // executable, or built beside it. Empty when neither is there.
 std::string find_join_program() {
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error || exe.empty()) return "";
-  for (const fs::path& candidate :
-       {exe.parent_path().parent_path() / "libexec" / "gumsheet" / "gumsheet-join",
-        exe.parent_path() / "gumsheet-join"}) {
+  const fs::path folder = program_folder();
+  if (folder.empty()) return "";
+  for (const fs::path& candidate : {folder.parent_path() / "libexec" / "gumsheet" / "gumsheet-join",
+                                    folder / "gumsheet-join"}) {
     if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
   }
   return "";
