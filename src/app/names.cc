@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 #include "app/program.h"
 #include "text/program_folder.h"

@@ -285,6 +285,8 @@ class PdfJoin {
 
   // The step, to be started before the groups' PDFs are made.
   Spawn step(const Run& run, const Groups& groups, long sheets) {
+    // A socket rather than a pipe: a send to a child that has ended fails instead of raising
+    // SIGPIPE, which would end the run as a signal.
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
       fatal(msg::cant_start, std::string("the joining of the PDF files: ") + std::strerror(errno));
